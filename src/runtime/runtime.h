@@ -1,0 +1,83 @@
+// The run-time services every procedure uses: the screen, the keyboard, the display,
+// the clock, the idle procedure, the help file and the stop operation. One Runtime
+// lives in the program context; tests build one over a ListKeyboard and a FixedClock.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/clock.h"
+#include "runtime/display.h"
+#include "runtime/keyboard.h"
+#include "runtime/keys.h"
+#include "runtime/screen.h"
+
+namespace rs {
+
+// Thrown by the stop operation; the program ends with status 1 and the message.
+struct StopProgram : std::runtime_error {
+    explicit StopProgram(const std::string& message) : std::runtime_error(message) {}
+};
+
+class Runtime {
+public:
+    Runtime(Keyboard& keyboard, Display& display, const Clock& clock)
+        : keyboard_(&keyboard), display_(&display), clock_(&clock) {}
+
+    Screen screen;
+
+    // The key code of the last key taken by any wait (0 before the first key).
+    int last_key() const { return last_key_; }
+    void set_last_key(int code) { last_key_ = code; }
+
+    // Shows the screen, then waits for a key (running the idle procedure while it
+    // waits) and makes it the last key. F1 is not handled here: see Form.
+    int wait_key();
+    // Shows the screen as it stands now.
+    void refresh() { display_->show(screen); }
+    void bell() {
+        screen.bell();
+        display_->ring();
+    }
+
+    // The idle procedure, run while input waits; empty function = none.
+    void set_idle(std::function<void()> idle) { idle_ = std::move(idle); }
+    void idle_off() { idle_ = nullptr; }
+    bool has_idle() const { return static_cast<bool>(idle_); }
+    void run_idle();
+
+    const Clock& clock() const { return *clock_; }
+    std::int32_t today() const { return clock_->today(); }
+    std::int32_t time_of_day() const { return clock_->time_of_day(); }
+
+    // The help file: topics of plain text, read when named. A missing file leaves
+    // help showing "No help is available".
+    void set_help_file(const std::string& path);
+    const std::string& help_file() const { return help_file_; }
+    // The text of a topic (lines separated by '\n', code page 437), empty if none.
+    std::string help_text(const std::string& topic) const;
+    // Shows a topic in a window over the screen until a key is pressed.
+    void show_help(const std::string& topic);
+
+    // The stop operation: shows the message in a box on the screen (in a terminal it
+    // waits for a key first) and ends the program by throwing StopProgram.
+    [[noreturn]] void stop(const std::string& message);
+    void set_wait_on_stop(bool wait) { wait_on_stop_ = wait; }
+
+    Keyboard& keyboard() { return *keyboard_; }
+    Display& display() { return *display_; }
+
+private:
+    Keyboard* keyboard_;
+    Display* display_;
+    const Clock* clock_;
+    std::function<void()> idle_;
+    int last_key_ = 0;
+    std::string help_file_;
+    std::map<std::string, std::string> help_topics_;
+    bool wait_on_stop_ = false;
+};
+
+}  // namespace rs

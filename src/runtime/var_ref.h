@@ -1,0 +1,47 @@
+// A reference to the program variable behind a field: a number of any width, a
+// DECIMAL or a STRING(n). Fields read and write their variable only through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/types.h"
+
+namespace rs {
+
+class VarRef {
+public:
+    enum class Kind { None, U8, I16, I32, Real, Dec, Text };
+
+    VarRef() = default;
+    VarRef(std::uint8_t& v) : kind_(Kind::U8), ptr_(&v) {}  // NOLINT
+    VarRef(std::int16_t& v) : kind_(Kind::I16), ptr_(&v) {}  // NOLINT
+    VarRef(std::int32_t& v) : kind_(Kind::I32), ptr_(&v) {}  // NOLINT
+    VarRef(double& v) : kind_(Kind::Real), ptr_(&v) {}       // NOLINT
+    template <int N, int D>
+    VarRef(Decimal<N, D>& v)  // NOLINT
+        : kind_(Kind::Dec), ptr_(&v.scaled), scale_(Decimal<N, D>::scale()),
+          limit_(Decimal<N, D>::limit()) {}
+    template <std::size_t N>
+    VarRef(Str<N>& v) : kind_(Kind::Text), ptr_(v.data()), width_(N) {}  // NOLINT
+
+    Kind kind() const { return kind_; }
+    bool empty() const { return kind_ == Kind::None; }
+    bool is_text() const { return kind_ == Kind::Text; }
+    int text_width() const { return static_cast<int>(width_); }
+
+    double number() const;
+    void set_number(double v);  // rounded to whole numbers for integer variables
+    std::string text() const;   // a string variable's characters (all of them)
+    void set_text(std::string_view s);
+
+private:
+    Kind kind_ = Kind::None;
+    void* ptr_ = nullptr;
+    std::size_t width_ = 0;
+    std::int64_t scale_ = 1;
+    std::int64_t limit_ = 0;
+};
+
+}  // namespace rs
