@@ -1,0 +1,42 @@
+// Reading and writing the catalogue's CSV sources (RFC 4180): records separated by
+// CRLF or LF, fields by commas, a field in double quotes may hold commas, quotes
+// (doubled) and line breaks. Each record remembers the physical line it starts on, so
+// that faults can name file, line and column.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rs::tools {
+
+struct CsvRecord {
+    int line = 0;  // physical line (from 1) on which the record starts
+    std::vector<std::string> cells;
+};
+
+struct CsvError {
+    int line = 0;
+    int column = 0;  // 1-based field number
+    std::string message;
+};
+
+struct CsvTable {
+    std::vector<CsvRecord> records;  // the header row first, when there is one
+    std::vector<CsvError> errors;
+};
+
+// Parses CSV text. A UTF-8 byte-order mark at the start is skipped; empty lines are not
+// records; a final line break is optional. Faults (a quote inside an unquoted field,
+// text after a closing quote, a quote never closed) are listed in errors; the parse
+// goes on with the next record after such a fault, except for an unclosed quote.
+CsvTable parse_csv(std::string_view text);
+
+// One field as CSV: quoted when it holds a comma, a quote, a line break, or starts or
+// ends with a blank (or when always_quote).
+std::string csv_field(std::string_view value, bool always_quote = false);
+
+// One record as a line of CSV ending in LF. `quoted[i]` forces quotes on field i.
+std::string csv_line(const std::vector<std::string>& cells, const std::vector<bool>& quoted = {});
+
+}  // namespace rs::tools
