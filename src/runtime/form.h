@@ -74,6 +74,12 @@ public:
     int list(int row, int col, int height, int width, std::uint8_t bar_attr);
 
     // ---- Opening and drawing.
+    // A transparent form does not blank its window on opening: cells that no element
+    // draws keep what was on the screen before (the pick lists' windows).
+    Form& transparent() {
+        blank_on_open_ = false;
+        return *this;
+    }
     void open();   // saves the window's cells, blanks it in the form's colour, draws
     void close();  // restores what was beneath (also done by the destructor)
     bool is_open() const { return open_; }
@@ -114,7 +120,7 @@ public:
 
 private:
     struct Element {
-        enum Type { Area, Text, Line, Box, Show } type;
+        enum Type { Area, Text, Line, Box, Show } type = Area;
         Rect rect;
         int attr = -1;
         std::string text;
@@ -125,7 +131,7 @@ private:
         VarRef var;
     };
     struct Field {
-        FieldKind kind;
+        FieldKind kind = FieldKind::Placeholder;
         int row = 0, col = 0;
         Picture pic;
         VarRef var;
@@ -151,8 +157,6 @@ private:
     bool run_pause(int n);
     bool run_list(int n);
     int read_key();  // waits for a key, serving F1
-    void paint_bar(const Field& f, int row, bool on);
-    void paint_menu(const Field& f, int item, bool on);
 
     Runtime& rt_;
     Rect window_;
@@ -162,6 +166,7 @@ private:
     std::vector<Field> fields_;
     std::set<int> alerted_;
     bool open_ = false;
+    bool blank_on_open_ = true;
     int current_ = 0;        // the field completed or waited on last
     int selected_ = 0;       // field chosen by select(), 0 = none
     bool went_back_ = false; // the last completion was with Esc

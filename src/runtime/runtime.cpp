@@ -1,0 +1,96 @@
+#include "runtime/runtime.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/cp437.h"
+
+namespace rs {
+
+int Runtime::wait_key() {
+    refresh();
+    int k = keyboard_->next_key([this] { run_idle(); });
+    last_key_ = k;
+    return k;
+}
+
+void Runtime::run_idle() {
+    if (idle_) idle_();
+    display_->show(screen);
+}
+
+void Runtime::set_help_file(const std::string& path) {
+    help_file_ = path;
+    help_topics_.clear();
+    std::ifstream in(path);
+    if (!in) return;
+    std::string line, topic, text;
+    auto flush = [&] {
+        if (!topic.empty()) {
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            help_topics_[topic] = text;
+        }
+        text.clear();
+    };
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+            flush();
+            topic = line.substr(1, line.size() - 2);
+            continue;
+        }
+        auto bytes = cp437::from_utf8(line);
+        text += (bytes ? *bytes : line) + "\n";
+    }
+    flush();
+}
+
+std::string Runtime::help_text(const std::string& topic) const {
+    auto it = help_topics_.find(topic);
+    return it == help_topics_.end() ? std::string() : it->second;
+}
+
+void Runtime::show_help(const std::string& topic) {
+    std::vector<std::string> lines;
+    std::istringstream in(help_text(topic));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    if (lines.empty()) lines.push_back(topic.empty() ? "No help is available here."
+                                                     : "No help is available for " + topic + ".");
+    if (lines.size() > 19) lines.resize(19);
+    const Rect r{2, 4, static_cast<int>(lines.size()) + 4, 74};
+    screen.save_window(r);
+    screen.blank(r, 0x1F);
+    screen.box(r, true, 0x1F);
+    std::string title = " Help" + (topic.empty() ? std::string() : ": " + topic) + " ";
+    screen.put_text(r.row, r.col + (r.width - static_cast<int>(title.size())) / 2, title, 0x1E);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        screen.put_text(r.row + 1 + static_cast<int>(i), r.col + 2, lines[i].substr(0, 70));
+    const std::string foot = " Press any key to go back ";
+    screen.put_text(r.row + r.height - 1, r.col + (r.width - static_cast<int>(foot.size())) / 2, foot,
+                    0x1E);
+    screen.cursor_off();
+    int saved_key = last_key_;
+    wait_key();
+    last_key_ = saved_key;  // the key that closes help is not an answer
+    screen.restore_window();
+}
+
+void Runtime::stop(const std::string& message) {
+    std::string text = message.substr(0, 76);
+    int width = static_cast<int>(text.size()) + 4;
+    const Rect r{11, (kCols - width) / 2 + 1, 3, width};
+    screen.blank(r, 0x4F);
+    screen.box(r, false, 0x4F);
+    screen.put_text(12, r.col + 2, text);
+    screen.cursor_off();
+    refresh();
+    if (wait_on_stop_) {
+        try {
+            keyboard_->next_key([] {});
+        } catch (const KeysExhausted&) {
+        }
+    }
+    throw StopProgram(message);
+}
+
+}  // namespace rs

@@ -1,0 +1,119 @@
+#include "runtime/screen.h"
+
+#include <algorithm>
+
+namespace rs {
+
+namespace {
+bool inside(int row, int col) { return row >= 1 && row <= kRows && col >= 1 && col <= kCols; }
+}  // namespace
+
+Screen::Screen() { cells_.fill(Cell{' ', 0x07}); }
+
+const Cell& Screen::at(int row, int col) const {
+    if (!inside(row, col)) return scratch_;
+    return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+}
+
+Cell& Screen::at(int row, int col) {
+    if (!inside(row, col)) {
+        scratch_ = Cell{};
+        return scratch_;
+    }
+    return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
+}
+
+void Screen::put_text(int row, int col, std::string_view text, int attr) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        Cell& c = at(row, col + static_cast<int>(i));
+        c.ch = static_cast<std::uint8_t>(text[i]);
+        if (attr >= 0) c.attr = static_cast<std::uint8_t>(attr);
+    }
+}
+
+void Screen::paint(const Rect& r, std::uint8_t attr) {
+    for (int y = r.row; y < r.row + r.height; ++y)
+        for (int x = r.col; x < r.col + r.width; ++x) at(y, x).attr = attr;
+}
+
+void Screen::blank(const Rect& r, int attr) {
+    auto a = static_cast<std::uint8_t>(attr >= 0 ? attr : colour_);
+    for (int y = r.row; y < r.row + r.height; ++y)
+        for (int x = r.col; x < r.col + r.width; ++x) at(y, x) = Cell{' ', a};
+}
+
+void Screen::scroll(const Rect& r, int lines) {
+    if (lines == 0 || r.height <= 0) return;
+    auto copy_row = [&](int to, int from) {
+        for (int x = r.col; x < r.col + r.width; ++x) at(to, x).ch = at(from, x).ch;
+    };
+    auto blank_row = [&](int y) {
+        for (int x = r.col; x < r.col + r.width; ++x) at(y, x).ch = ' ';
+    };
+    int n = std::min(std::abs(lines), r.height);
+    if (lines > 0) {
+        for (int y = r.row; y < r.row + r.height - n; ++y) copy_row(y, y + n);
+        for (int y = r.row + r.height - n; y < r.row + r.height; ++y) blank_row(y);
+    } else {
+        for (int y = r.row + r.height - 1; y >= r.row + n; --y) copy_row(y, y - n);
+        for (int y = r.row; y < r.row + n; ++y) blank_row(y);
+    }
+}
+
+void Screen::line(int row, int col, std::uint8_t left, std::uint8_t middle, int count,
+                  std::uint8_t right, int repeat, int attr) {
+    for (int k = 0; k < repeat; ++k) {
+        int y = row + k;
+        auto put = [&](int x, std::uint8_t ch) {
+            Cell& c = at(y, x);
+            c.ch = ch;
+            if (attr >= 0) c.attr = static_cast<std::uint8_t>(attr);
+        };
+        int x = col;
+        if (left) put(x, left);
+        ++x;
+        for (int i = 0; i < count; ++i, ++x)
+            if (middle) put(x, middle);
+        if (right) put(x, right);
+    }
+}
+
+void Screen::box(const Rect& r, bool double_line, int attr) {
+    const std::uint8_t tl = double_line ? 0xC9 : 0xDA, tr = double_line ? 0xBB : 0xBF,
+                       bl = double_line ? 0xC8 : 0xC0, br = double_line ? 0xBC : 0xD9,
+                       h = double_line ? 0xCD : 0xC4, v = double_line ? 0xBA : 0xB3;
+    int inner = r.width - 2;
+    line(r.row, r.col, tl, h, inner, tr, 1, attr);
+    if (r.height > 2) line(r.row + 1, r.col, v, 0, inner, v, r.height - 2, attr);
+    if (r.height > 1) line(r.row + r.height - 1, r.col, bl, h, inner, br, 1, attr);
+}
+
+void Screen::save_window(const Rect& r) {
+    Saved s{r, {}, cursor_visible_, cursor_row_, cursor_col_, colour_};
+    s.cells.reserve(static_cast<std::size_t>(std::max(0, r.height * r.width)));
+    for (int y = r.row; y < r.row + r.height; ++y)
+        for (int x = r.col; x < r.col + r.width; ++x) s.cells.push_back(at(y, x));
+    saved_.push_back(std::move(s));
+}
+
+void Screen::restore_window() {
+    if (saved_.empty()) return;
+    Saved s = std::move(saved_.back());
+    saved_.pop_back();
+    std::size_t i = 0;
+    for (int y = s.rect.row; y < s.rect.row + s.rect.height; ++y)
+        for (int x = s.rect.col; x < s.rect.col + s.rect.width; ++x) at(y, x) = s.cells[i++];
+    cursor_visible_ = s.cursor_visible;
+    cursor_row_ = s.cursor_row;
+    cursor_col_ = s.cursor_col;
+    colour_ = s.colour;
+}
+
+std::string Screen::row_text(int row) const {
+    std::string s;
+    s.reserve(kCols);
+    for (int x = 1; x <= kCols; ++x) s.push_back(static_cast<char>(at(row, x).ch));
+    return s;
+}
+
+}  // namespace rs

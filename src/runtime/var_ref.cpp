@@ -1,0 +1,89 @@
+#include "runtime/var_ref.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+namespace rs {
+
+namespace {
+template <class T>
+T clamp_to(double v) {
+    double r = std::nearbyint(v);
+    if (r < static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (r > static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
+}
+}  // namespace
+
+double VarRef::number() const {
+    switch (kind_) {
+        case Kind::None:
+            return 0;
+        case Kind::U8:
+            return *static_cast<std::uint8_t*>(ptr_);
+        case Kind::I16:
+            return *static_cast<std::int16_t*>(ptr_);
+        case Kind::I32:
+            return *static_cast<std::int32_t*>(ptr_);
+        case Kind::Real:
+            return *static_cast<double*>(ptr_);
+        case Kind::Dec:
+            return static_cast<double>(*static_cast<std::int64_t*>(ptr_)) / static_cast<double>(scale_);
+        case Kind::Text:
+            return std::strtod(text().c_str(), nullptr);
+    }
+    return 0;
+}
+
+void VarRef::set_number(double v) {
+    switch (kind_) {
+        case Kind::None:
+            return;
+        case Kind::U8:
+            *static_cast<std::uint8_t*>(ptr_) = clamp_to<std::uint8_t>(v);
+            return;
+        case Kind::I16:
+            *static_cast<std::int16_t*>(ptr_) = clamp_to<std::int16_t>(v);
+            return;
+        case Kind::I32:
+            *static_cast<std::int32_t*>(ptr_) = clamp_to<std::int32_t>(v);
+            return;
+        case Kind::Real:
+            *static_cast<double*>(ptr_) = v;
+            return;
+        case Kind::Dec: {
+            auto s = static_cast<std::int64_t>(std::llround(v * static_cast<double>(scale_)));
+            *static_cast<std::int64_t*>(ptr_) = s % limit_;
+            return;
+        }
+        case Kind::Text: {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%g", v);
+            set_text(buf);
+            return;
+        }
+    }
+}
+
+std::string VarRef::text() const {
+    if (kind_ == Kind::Text) return std::string(static_cast<const char*>(ptr_), width_);
+    if (kind_ == Kind::None) return {};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", number());
+    return buf;
+}
+
+void VarRef::set_text(std::string_view s) {
+    if (kind_ != Kind::Text) {
+        set_number(std::strtod(std::string(s).c_str(), nullptr));
+        return;
+    }
+    char* p = static_cast<char*>(ptr_);
+    std::size_t n = s.size() < width_ ? s.size() : width_;
+    std::memcpy(p, s.data(), n);
+    std::memset(p + n, ' ', width_ - n);
+}
+
+}  // namespace rs
