@@ -159,6 +159,10 @@ void Form::open() {
     rt_.screen.save_window(window_);
     if (blank_on_open_) rt_.screen.blank(window_, attr_);
     rt_.screen.cursor_off();
+    // A new screen starts afresh: the key that ended or opened the screen beneath is
+    // not an answer here (the reject key that showed the menu again, Esc that walked
+    // back into a list).
+    rt_.set_last_key(key::None);
     open_ = true;
     current_ = 0;
     selected_ = 0;

@@ -16,6 +16,7 @@
 //   once without waiting (an entry or menu completes with its value and key Enter, a
 //   pause or list with key 0), until input reaches the last field or goes back to a
 //   field before the one it has reached (select of an earlier or the same field).
+// - Opening a form sets the last key to 0: its first placeholders complete with 0.
 // - F1 in a waiting field shows the help topic of the form; any key closes it.
 // Positions are 1-based screen rows and columns.
 #pragma once

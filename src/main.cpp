@@ -1,0 +1,135 @@
+// revscout: the program. Wires a keyboard and a display (the terminal, or the key-script
+// driver with --keys) to the shell, and turns the ways the program can end into exit
+// statuses: 0 ended by itself, 1 stopped (message on standard error), 2 bad option or
+// script, 3 the key script ran out of keys.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "data/context.h"
+#include "runtime/dir_lock.h"
+#include "runtime/key_script.h"
+#include "runtime/terminal/ncurses_terminal.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: revscout [--keys FILE] [--now \"YYYY-MM-DD HH:MM\"]\n"
+    "Runs the RevScout catalogue on the DATA directory of the working directory.\n"
+    "  --keys FILE   run without a terminal, reading the keys from FILE (- for standard\n"
+    "                input); Snap and SnapAttr in the script write the screen to\n"
+    "                standard output\n"
+    "  --now TIME    take TIME as today's date and the time of day\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "Keys: F1 help, Esc back or leave, Ctrl+Enter (or Ctrl+J) accept the screen,\n"
+    "Ctrl+R reject (leave the screen at once).\n";
+
+struct Options {
+    std::optional<std::string> keys;
+    std::optional<std::string> now;
+};
+
+int usage_error(const std::string& why) {
+    std::cerr << "revscout: " << why << "\n" << kUsage;
+    return 2;
+}
+
+bool is_dir(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Runs the program; a stop's message goes into `stopped`.
+int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, rs::KeyScript* script,
+        bool terminal, std::string& stopped) {
+    rs::Runtime rt(keyboard, display, clock);
+    rt.set_wait_on_stop(terminal);
+    if (script) script->attach(rt.screen, std::cout);
+    rs::Context ctx(rt, "DATA");
+    try {
+        rs::VANTO2(ctx);
+        return 0;
+    } catch (const rs::StopProgram& stop) {
+        stopped = stop.what();
+        return 1;
+    } catch (const rs::KeysExhausted&) {
+        if (script) script->snap(false);
+        return 3;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "revscout " << REVSCOUT_VERSION << "\n";
+            return 0;
+        }
+        if ((a == "--keys" || a == "--now") && i + 1 < argc) {
+            (a == "--keys" ? opt.keys : opt.now) = argv[++i];
+            continue;
+        }
+        if (a == "--keys" || a == "--now") return usage_error(a + " needs a value");
+        return usage_error("unknown option '" + a + "'");
+    }
+
+    rs::SystemClock system_clock;
+    std::optional<rs::FixedClock> fixed;
+    if (opt.now) {
+        fixed = rs::parse_now(*opt.now);
+        if (!fixed) return usage_error("--now wants \"YYYY-MM-DD HH:MM\", not '" + *opt.now + "'");
+    }
+    const rs::Clock& clock = fixed ? static_cast<const rs::Clock&>(*fixed) : system_clock;
+
+    std::optional<rs::KeyScript> script;
+    if (opt.keys) {
+        std::string text;
+        if (*opt.keys == "-") {
+            text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        } else {
+            std::ifstream in(*opt.keys, std::ios::binary);
+            if (!in) return usage_error("cannot read the key script '" + *opt.keys + "'");
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        rs::ScriptError err;
+        script = rs::KeyScript::parse(text, &err);
+        if (!script) {
+            std::cerr << "revscout: key script " << *opt.keys << ", " << err.message << "\n";
+            return 2;
+        }
+    }
+
+    // One RevScout per DATA directory: a second one would corrupt the counter and the
+    // mailing list. A missing DATA is reported by the opening of the files.
+    rs::DirLock lock;
+    if (is_dir("DATA") && !lock.lock("DATA")) {
+        std::cerr << "revscout: " << lock.message() << "\n";
+        return 1;
+    }
+
+    int status;
+    std::string stopped;
+    if (script) {
+        rs::NullDisplay display;
+        status = run(*script, display, clock, &*script, false, stopped);
+    } else {
+        rs::NcursesTerminal terminal;  // the terminal is restored before the message below
+        status = run(terminal, terminal, clock, nullptr, true, stopped);
+    }
+    if (!stopped.empty()) std::cerr << "revscout: " << stopped << "\n";
+    return status;
+}

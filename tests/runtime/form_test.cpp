@@ -1,0 +1,216 @@
+// The input rules on a small test screen: a name, a number and a pause between two
+// placeholders, run by a loop shaped like every screen's loop.
+#include "runtime/form.h"
+
+#include <gtest/gtest.h>
+
+#include "support/screen_rows.h"
+
+namespace rs {
+namespace {
+using testing::cells;
+
+struct Step {
+    int field;
+    int key;
+    bool operator==(const Step&) const = default;
+};
+
+class TestScreen : public ::testing::Test {
+protected:
+    ListKeyboard keys;
+    NullDisplay display;
+    FixedClock clock{day_number({2026, 12, 22}), 0};
+    Runtime rt{keys, display, clock};
+    Str<10> name{"Bob"};
+    std::int16_t number = 7;
+    std::vector<Step> trace;
+
+    // Returns how the screen ended: "left" (Esc at field 1), "done", "rejected".
+    std::string run() {
+        Form form(rt, {1, 1, 25, 80}, 0x70, "TEST");
+        form.placeholder(5, 1);
+        form.entry(5, 10, Picture::string(10), name, {.attr = 0x1F, .edit_attr = 0x4F});
+        form.placeholder(5, 21);
+        form.entry(6, 10, Picture::number("zzz9"), number, {.attr = 0x1F, .edit_attr = 0x4F});
+        form.pause(7, 10, "Press Enter");
+        form.placeholder(8, 1);
+        form.open();
+        for (;;) {
+            form.reset_alerts();
+            form.alert(key::Reject);
+            form.alert(key::Accept);
+            form.alert(key::F9);
+            int n = form.accept();
+            trace.push_back({n, form.last_key()});
+            if (form.last_key() == key::Reject) return "rejected";
+            if (form.last_key() == key::Accept) {
+                form.take_all();
+                form.complete_all();
+                continue;
+            }
+            if (form.last_key() == key::F9) {
+                form.take(n);
+                form.select_current();
+                continue;
+            }
+            switch (n) {
+                case 1:
+                    if (form.last_key() == key::Esc) return "left";
+                    break;
+                case 5:
+                    if (form.last_key() != key::Enter && form.last_key() != key::Accept && form.last_key() != 0)
+                        rt.bell();
+                    break;
+                case 6:
+                    return "done";
+            }
+        }
+    }
+};
+
+TEST_F(TestScreen, ForwardAnswerByAnswer) {
+    keys.type("Al");
+    keys.push(key::Enter);
+    keys.type("42");
+    keys.push(key::Enter);
+    keys.push(key::Enter);
+    EXPECT_EQ(run(), "done");
+    EXPECT_EQ(name.clip(), "Al") << "the first character typed replaces the whole content";
+    EXPECT_EQ(number, 42);
+    std::vector<Step> expected = {{1, 0}, {2, key::Enter}, {3, key::Enter}, {4, key::Enter}, {5, key::Enter}, {6, key::Enter}};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(rt.screen.bells(), 0);
+}
+
+TEST_F(TestScreen, EscWalksBackOverPlaceholdersAndLeaves) {
+    keys.push(key::Enter);  // name kept
+    keys.push(key::Esc);    // in the number: back over field 3 to the name
+    keys.push(key::Esc);    // in the name: back to field 1, which leaves
+    EXPECT_EQ(run(), "left");
+    std::vector<Step> expected = {{1, 0}, {2, key::Enter}, {3, key::Enter}, {3, key::Esc}, {1, key::Esc}};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(rt.screen.open_windows(), 0) << "closing the form restored the screen";
+}
+
+TEST_F(TestScreen, EscInAnEntryDropsWhatWasTyped) {
+    keys.push(key::Enter);
+    keys.type("99");
+    keys.push(key::Esc);
+    keys.push(key::Esc);
+    EXPECT_EQ(run(), "left");
+    EXPECT_EQ(number, 7);
+}
+
+TEST_F(TestScreen, AcceptKeyPassesTheRestWithoutWaiting) {
+    keys.type("Zed");
+    keys.push(key::Accept);  // nothing after it: a field that waited would run out of keys
+    EXPECT_EQ(run(), "done");
+    EXPECT_EQ(name.clip(), "Zed");
+    std::vector<Step> expected = {{1, 0}, {2, key::Accept}, {2, key::Enter}, {3, key::Enter},
+                                  {4, key::Enter}, {5, 0}, {6, 0}};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(rt.screen.bells(), 0) << "a pause passed in completion mode does not beep";
+}
+
+TEST_F(TestScreen, AlertedKeyEndsTheWaitWithoutTakingTheValue) {
+    keys.push(key::Enter);
+    keys.type("12");
+    keys.push(key::F9);  // the loop takes the value and comes back to the same field
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    EXPECT_EQ(run(), "rejected");
+    EXPECT_EQ(number, 12);
+    EXPECT_EQ(trace[3], (Step{4, key::F9}));
+    EXPECT_EQ(trace[4], (Step{4, key::Enter})) << "input came back to the number";
+    EXPECT_EQ(trace[5], (Step{5, key::Reject}));
+}
+
+TEST_F(TestScreen, PauseBeepsUnlessEnter) {
+    keys.push(key::Enter);
+    keys.push(key::Enter);
+    keys.push('x');
+    EXPECT_EQ(run(), "done");
+    EXPECT_EQ(rt.screen.bells(), 1);
+}
+
+TEST_F(TestScreen, EditingAtTheCursorAfterACursorKey) {
+    keys.push(key::End);
+    keys.type("s");
+    keys.push(key::Enter);
+    keys.push(key::Home);
+    keys.push(key::Del);
+    keys.type("9");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    run();
+    EXPECT_EQ(name.clip(), "Bobs");
+    EXPECT_EQ(number, 9);
+}
+
+TEST_F(TestScreen, EntryRefusesWhatItsPictureCannotShow) {
+    keys.push(key::Enter);
+    keys.type("12345");  // the fifth digit does not fit zzz9
+    keys.type("x");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    run();
+    EXPECT_EQ(number, 1234);
+    EXPECT_EQ(rt.screen.bells(), 2);
+}
+
+TEST(FormEntry, ShowsItsEditColourAndTheCursorOnlyWhileEditing) {
+    ListKeyboard keys;
+    keys.type("Jo");  // then the keys run out while the entry waits
+    NullDisplay display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    Str<6> name{"Bob"};
+    std::int16_t count = 5;
+    Form form(rt, {1, 1, 25, 80}, 0x70);
+    form.entry(3, 10, Picture::number("zz9"), count, {.attr = 0x1F});
+    form.entry(4, 10, Picture::string(6), name, {.attr = 0x1F, .edit_attr = 0x4F});
+    form.open();
+    EXPECT_EQ(cells(rt.screen, 3, 10, 3), "  5");
+    EXPECT_EQ(rt.screen.at(3, 10).attr, 0x1F);
+    form.select(2);
+    EXPECT_THROW(form.accept(), KeysExhausted);
+    EXPECT_EQ(cells(rt.screen, 4, 10, 6), "Jo    ");
+    EXPECT_EQ(rt.screen.at(4, 10).attr, 0x4F);
+    EXPECT_TRUE(rt.screen.cursor_visible());
+    EXPECT_EQ(rt.screen.cursor_col(), 12);
+    EXPECT_EQ(name.clip(), "Bob") << "nothing is taken before the field completes";
+}
+
+TEST(FormMenu, HighlightStartsOnTheCurrentItemAndEnterChoosesIt) {
+    ListKeyboard keys({key::Down, key::Enter});
+    NullDisplay display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    Str<32> choice{"2. Two"};
+    Form form(rt, {1, 1, 25, 80}, 0x1B);
+    form.menu(choice, {{10, 5, "1. One"}, {11, 5, "2. Two"}, {12, 5, "3. Three"}}, 0x4F);
+    form.open();
+    EXPECT_EQ(form.accept(), 1);
+    EXPECT_EQ(form.choice(), 3);
+    EXPECT_EQ(choice.clip(), "3. Three");
+    EXPECT_EQ(rt.screen.at(12, 5).attr, 0x1B) << "the bar is gone once the menu completed";
+}
+
+TEST(FormList, BarMovesInsideAndCompletesAtTheEdges) {
+    ListKeyboard keys({key::Down, key::Down, key::Down, key::PgDn});
+    NullDisplay display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    Form form(rt, {1, 1, 25, 80}, 0x71);
+    int list = form.list(5, 10, 3, 8, 0x1F);
+    form.open();
+    EXPECT_EQ(form.accept(), list);
+    EXPECT_EQ(form.last_key(), key::Down) << "Down on the last row completes the field";
+    EXPECT_EQ(form.list_row(list), 3);
+    EXPECT_EQ(form.accept(), list);
+    EXPECT_EQ(form.last_key(), key::PgDn);
+}
+
+}  // namespace
+}  // namespace rs
