@@ -51,7 +51,7 @@ TEST(Screen, DrawingOutsideTheGridIsClipped) {
     s.put_text(25, 78, "abcdef");
     s.put_text(26, 1, "x");
     s.blank({24, 79, 5, 5});
-    EXPECT_EQ(cells(s, 25, 77, 4), "    ");
+    EXPECT_EQ(cells(s, 25, 77, 4), " a  ") << "row 25 ends at column 80; the blank covered 79 and 80";
 }
 
 }  // namespace
