@@ -1,10 +1,51 @@
-// The cam selection worksheet and the procedures it calls.
+// The cam selection worksheet and the procedures it calls: capture and checks of each
+// answer, the suitability tests and the duration step, the cam choice, the message
+// loaders and the in-memory parameter and displacement lists.
 #pragma once
+
+#include <cstdint>
 
 namespace rs {
 
 struct Context;
+class Form;
 
 void CS_FORM3(Context& ctx);  // the worksheet
+
+// Message n into MSG7_TEXT (the worksheet's help box) or MSG8_TEXT (the calculators'
+// panel): 0 when found, 1 when there is no message n (the lines keep their text).
+int LOAD_MSG7(Context& ctx, std::int16_t n);
+int LOAD_MSG8(Context& ctx, std::int16_t n);
+
+// The displacement used for the range look-up: cubic inches as they are, cubic
+// centimetres divided by the model's divisor.
+double CALC_CID(Context& ctx);
+
+// The transmission answer; continues input of the worksheet at the stall speed (AUTO),
+// the carburettor (MANUAL) or back at field 20 (no choice).
+void GET_TRANS(Context& ctx, Form& worksheet);
+
+void LOAD_PAR_TBL(Context& ctx);  // loads PARM_TABLE from PARAMETR
+void CS_DSP_MEM3(Context& ctx);  // the parameter list of PARM_TYPE
+void CS_MEM_DSP4(Context& ctx);  // keeps a plausible DISPLACEMENT or lets the user pick one
+void GET_LIFT(Context& ctx);  // lifter type
+void GET_WEIGHT(Context& ctx);  // vehicle weight
+void USE_EDIT(Context& ctx);  // the duration row of the usage
+void GET_TIRE(Context& ctx);  // tyre diameter
+void CS_ASK_TRANS(Context& ctx);  // the transmission pop-up
+void GET_CARB(Context& ctx);  // carburettor
+void GET_INTAKE(Context& ctx);  // intake
+void GET_EXHAUST(Context& ctx);  // exhaust
+void CS_ASK_OK(Context& ctx);  // "Are your choices correct?"
+void CS_RPM_TEST(Context& ctx);  // engine speed at 60 mph test
+void CS_STAL_TEST(Context& ctx);  // converter stall test
+void CS_CARB_TEST(Context& ctx);  // carburettor test
+void CS_INT_TEST(Context& ctx);  // intake test
+void CS_COMP_TEST(Context& ctx);  // compression test
+void CS_EXH_TEST(Context& ctx);  // exhaust test
+void CS_TEST(Context& ctx);  // the test decision
+void CS_TEST2(Context& ctx);  // one duration step and the tests again
+void CID_LU(Context& ctx);  // the displacement range of CID_VALUE
+void GET_A_CAM(Context& ctx);  // the cam choice
 
 }  // namespace rs

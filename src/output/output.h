@@ -1,0 +1,16 @@
+// Recommendation output: the recommendation screens, the report menu and printed
+// report, the selection history and the repeat prompt.
+#pragma once
+
+namespace rs {
+
+struct Context;
+
+void CS2_DSP1(Context& ctx);  // the recommendation screen
+void CS2_DSP2(Context& ctx);  // the custom-grind screen
+void CS2_RPT_MNU(Context& ctx);  // the report menu
+void CS2_RPT(Context& ctx);  // the printed report
+void HIST_SAV(Context& ctx);  // appends the selection to the history
+void CS_REPEAT(Context& ctx);  // "Would you like to try again?"
+
+}  // namespace rs

@@ -1,0 +1,21 @@
+// The pick lists: scrolling lists over the catalogue files from which makers, models,
+// usages, tyre sizes and vehicle types are picked. Look-up protocol: the caller sets
+// ACTION to 4 and reads the file's buffer on the current answer; ACTION 0 on return
+// means the chosen record is in the buffer.
+#pragma once
+
+namespace rs {
+
+struct Context;
+
+void CS_MAK_DSP(Context& ctx);  // engine manufacturers
+void CS_MOD_DSP(Context& ctx);  // the chosen maker's engine models
+void CS_USE_DSP(Context& ctx);  // intended usages
+void CS_TIR_DSP(Context& ctx);  // tyre sizes, from the worksheet
+void CS_TIR_DSP2(Context& ctx);  // tyre sizes, from the calculators
+void CS_VEH_DSP(Context& ctx);  // vehicle types and weights, from the worksheet
+void CS_VEH_DSP2(Context& ctx);  // vehicle types and weights, from the calculators
+void GET_TIR_CODE(Context& ctx);  // the tyre type menu
+void GET_UP_WT(Context& ctx);  // the quarter-mile calculator's way into the weight list
+
+}  // namespace rs
