@@ -35,8 +35,8 @@ void declare_notice_screen(Form& form) {
         .line(21, 13, 0xC0, 0xC4, 49, 0xD9)
         .text(4, 26, "R  E  V    S  C  O  U  T", 0x03)
         .text(6, 21, "Halvern Lobeshop Electronic Catalog")
-        .text(17, 22, "Screens designed by the Lobeshop catalog team")
-        .text(23, 11, "Copyright (c) 2026 Halvern Lobeshop.  Screen design: the catalog team.");
+        .text(17, 21, "Screen design: the Lobeshop catalog team")
+        .text(23, 11, "(c) 2026 Halvern Lobeshop - screens by the catalog team");
 }
 
 }  // namespace rs
