@@ -1,0 +1,50 @@
+// The real terminal: shows the 25 x 80 screen with ncurses and reads keys from it.
+// While one exists the terminal is in full-screen mode; it is put back on every way
+// out (destruction, exit, Ctrl+C, SIGINT/TERM/HUP and crash signals).
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "runtime/display.h"
+#include "runtime/keyboard.h"
+
+namespace rs {
+
+namespace term {
+struct TerminalState;
+}
+
+// Thrown when the terminal cannot be set up; the message names TERM.
+struct TerminalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class NcursesTerminal : public Display, public Keyboard {
+public:
+    // Takes over the terminal on stdin/stdout. Throws TerminalError when TERM names no
+    // known terminal or another NcursesTerminal is alive.
+    NcursesTerminal();
+    ~NcursesTerminal() override;
+    NcursesTerminal(const NcursesTerminal&) = delete;
+    NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+    // Draws the screen and places the cursor. A terminal smaller than 80 x 25 shows a
+    // notice instead until it is enlarged. Keeps a pointer to `screen` to redraw it
+    // after the idle procedure and after a resize: it must outlive later next_key calls.
+    void show(const Screen& screen) override;
+    void ring() override;
+    // Waits for a key the program knows, calling `idle` about once a second (and then
+    // showing the screen again). Ctrl+C restores the terminal and ends the program
+    // with status 130.
+    int next_key(const std::function<void()>& idle) override;
+
+    // Puts the terminal back (also done by the destructor); safe to call twice. After
+    // it, show does nothing and next_key returns Esc.
+    void restore();
+
+private:
+    std::unique_ptr<term::TerminalState> state_;
+};
+
+}  // namespace rs
