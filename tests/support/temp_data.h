@@ -1,0 +1,57 @@
+// Test support: a fresh program over a temporary DATA directory and a scripted
+// keyboard. The fifteen keyed files are created empty and open; a test adds the few
+// records it needs through the context's tables (ctx.MAK = {...}; ctx.ENGMAKE.add()).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/context.h"
+#include "runtime/keyboard.h"
+
+namespace rs::testing {
+
+// A directory under the system's temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "revscout-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A whole program context for one test: keys, display, a clock fixed at Tuesday
+// 22 December 2026, 10:30 AM, and the DATA directory.
+class TestProgram {
+public:
+    explicit TestProgram(bool create_files = true) : ctx(rt, dir.path() + "/DATA") {
+        std::filesystem::create_directories(ctx.data_dir);
+        if (!create_files) return;
+        for (TableBase* t : ctx.tables()) {
+            if (!t->create(ctx.data_dir)) ADD_FAILURE() << "cannot create " << t->name() << ": " << t->error_text();
+        }
+    }
+
+    TempDir dir;
+    ListKeyboard keys;
+    NullDisplay display;
+    FixedClock clock{day_number({2026, 12, 22}), (10 * 3600 + 30 * 60) * 100};
+    Runtime rt{keys, display, clock};
+    Context ctx;
+};
+
+}  // namespace rs::testing
