@@ -1,6 +1,7 @@
 // OVERTURE: loads the parameter table and the configuration, then runs the main menu
 // for as long as the user does not leave it with Esc (the reject key shows it anew).
 #include "data/context.h"
+#include "data/procedures.h"
 #include "runtime/form.h"
 #include "selection/selection.h"
 #include "shell/shell.h"
