@@ -22,22 +22,35 @@ public:
     virtual int next_key(const std::function<void()>& idle) = 0;
 };
 
-// A fixed list of key codes, for tests; throws KeysExhausted after the last one.
+// A fixed list of key codes, for tests; throws KeysExhausted after the last one. A
+// probe placed between the keys runs when input reaches it (while the program waits
+// for the next key), so a test can look at the screen at that moment.
 class ListKeyboard : public Keyboard {
 public:
-    explicit ListKeyboard(std::vector<int> keys = {}) : keys_(std::move(keys)) {}
-    void push(int code) { keys_.push_back(code); }
+    explicit ListKeyboard(std::vector<int> keys = {}) {
+        for (int k : keys) push(k);
+    }
+    void push(int code) { items_.push_back({code, nullptr}); }
     void type(const std::string& text) {
-        for (unsigned char c : text) keys_.push_back(c);
+        for (unsigned char c : text) push(c);
     }
+    void probe(std::function<void()> fn) { items_.push_back({0, std::move(fn)}); }
     int next_key(const std::function<void()>&) override {
-        if (pos_ >= keys_.size()) throw KeysExhausted();
-        return keys_[pos_++];
+        while (pos_ < items_.size()) {
+            Item& item = items_[pos_++];
+            if (!item.probe) return item.code;
+            item.probe();
+        }
+        throw KeysExhausted();
     }
-    std::size_t remaining() const { return keys_.size() - pos_; }
+    std::size_t remaining() const { return items_.size() - pos_; }
 
 private:
-    std::vector<int> keys_;
+    struct Item {
+        int code;
+        std::function<void()> probe;
+    };
+    std::vector<Item> items_;
     std::size_t pos_ = 0;
 };
 
