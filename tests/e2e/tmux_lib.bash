@@ -1,0 +1,134 @@
+# Shared by the tmux end-to-end scripts (sourced, not run by itself).
+# Usage from a script: source "$(dirname "$0")/tmux_lib.bash" "$@"   (BUILD_DIR SOURCE_DIR)
+# Sets up a working directory with DATA built from the catalogue sources, a private
+# tmux server, and helpers that poll the screen; everything is removed on exit.
+
+E2E_NAME=$(basename "$0" .sh)
+BUILD_DIR=${1:?usage: $0 BUILD_DIR SOURCE_DIR}
+SOURCE_DIR=${2:?usage: $0 BUILD_DIR SOURCE_DIR}
+BIN=$BUILD_DIR/bin/revscout
+CATALOG_TOOL=$BUILD_DIR/bin/revscout-catalog
+
+skip() { echo "SKIP: $E2E_NAME: $*"; exit 0; }
+fail() {
+  echo "FAIL: $E2E_NAME: $*"
+  if [ -n "${TMUX_SERVER:-}" ] && tm has-session -t app 2>/dev/null; then
+    echo "--- screen ---"
+    tm capture-pane -p -t app
+  fi
+  exit 1
+}
+
+command -v tmux >/dev/null || skip "tmux is not installed"
+[ -x "$BIN" ] || skip "$BIN has not been built"
+[ -x "$CATALOG_TOOL" ] || skip "$CATALOG_TOOL has not been built"
+compgen -G "$SOURCE_DIR/catalog/*.csv" >/dev/null || skip "no catalogue sources in $SOURCE_DIR/catalog"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
+TMUX_SERVER=rs-e2e-$$
+tm() { tmux -L "$TMUX_SERVER" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+if ! "$CATALOG_TOOL" build "$SOURCE_DIR/catalog" "$WORK/DATA" >"$WORK/catalog.log" 2>&1; then
+  cat "$WORK/catalog.log"
+  fail "the catalogue tool could not build DATA"
+fi
+[ -f "$SOURCE_DIR/catalog/VANTO.HLP" ] && cp "$SOURCE_DIR/catalog/VANTO.HLP" "$WORK/"
+
+# The program runs under a small wrapper that notes the terminal settings before and
+# after, so a test can tell whether the program put the terminal back; the wrapper
+# ends with the program's status, which tmux keeps in #{pane_dead_status}.
+cat >"$WORK/run.sh" <<'WRAP'
+before=$(stty -g)
+env -u LC_ALL LANG=C.UTF-8 TERM=tmux-256color "$1"
+status=$?
+after=$(stty -g)
+if [ "$before" = "$after" ]; then echo "TTY RESTORED"; else echo "TTY CHANGED"; fi
+echo "EXIT STATUS $status"
+exit $status
+WRAP
+
+# start_app COLS ROWS: starts the program in a detached window of that size. The pane
+# stays after the program ends, so its status can be read.
+start_app() {
+  tm -f /dev/null start-server \; set -g status off \; set -g remain-on-exit on \; \
+    new-session -d -s app -x "$1" -y "$2" -c "$WORK" -e LANG=C.UTF-8 \
+    "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the program"
+}
+
+# wait_for REGEX [SECONDS]: polls the screen until a line matches (default 10 s).
+wait_for() {
+  local end=$((SECONDS + ${2:-10}))
+  until tm capture-pane -p -t app | grep -qE -- "$1"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# wait_dead [SECONDS]: polls until the program has ended.
+wait_dead() {
+  local end=$((SECONDS + ${1:-10}))
+  until [ "$(tm display -p -t app '#{pane_dead}')" = 1 ]; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# colours_at TEXT: the SGR colours in effect where TEXT starts on the screen, as
+# "FG BG" codes (39/49 for the defaults; 90-97 bright foregrounds).
+colours_at() {
+  local line prefix seq params p fg=39 bg=49
+  line=$(tm capture-pane -p -e -N -t app | grep -F -m1 -- "$1") || { echo "absent"; return; }
+  prefix=${line%%"$1"*}
+  while IFS= read -r seq; do
+    params=${seq#$'\e['}
+    params=${params%m}
+    [ -z "$params" ] && params=0
+    IFS=';' read -ra p <<<"$params"
+    local i=0
+    while [ $i -lt ${#p[@]} ]; do
+      case ${p[$i]} in
+        0) fg=39 bg=49 ;;
+        3[0-7] | 39 | 9[0-7]) fg=${p[$i]} ;;
+        4[0-7] | 49 | 10[0-7]) bg=${p[$i]} ;;
+        38) fg="38;5;${p[$((i + 2))]}"; i=$((i + 2)) ;;
+        48) bg="48;5;${p[$((i + 2))]}"; i=$((i + 2)) ;;
+      esac
+      i=$((i + 1))
+    done
+  done < <(grep -oE $'\e\\[[0-9;]*m' <<<"$prefix")
+  echo "$fg $bg"
+}
+
+# expect_colours TEXT "FG BG" WHAT: fails unless TEXT is drawn in those colours.
+expect_colours() {
+  local got
+  got=$(colours_at "$1")
+  [ "$got" = "$2" ] || fail "$3: '$1' is drawn in '$got', expected '$2'"
+}
+
+# expect_restored STATUS: the program has ended with STATUS and left the terminal as
+# it found it (normal screen, same settings).
+expect_restored() {
+  wait_dead || fail "the program did not end"
+  local status="" alt end=$((SECONDS + 2))
+  # tmux 3.3 can mark a pane dead (its terminal closed) before it has collected the
+  # status, and then sometimes never shows it; the wrapper's own line always has it.
+  until [ -n "$status" ] || [ $SECONDS -ge $end ]; do
+    status=$(tm display -p -t app '#{pane_dead_status}')
+    [ -z "$status" ] && sleep 0.05
+  done
+  [ -z "$status" ] || [ "$status" = "$1" ] || fail "exit status $status, expected $1"
+  alt=$(tm display -p -t app '#{alternate_on}')
+  [ "$alt" = 0 ] || fail "the terminal was left on the alternate screen"
+  # The wrapper's lines may have scrolled into the history: capture that too.
+  tm capture-pane -p -S - -t app >"$WORK/after.txt"
+  grep -q "EXIT STATUS $1\$" "$WORK/after.txt" ||
+    fail "exit status $(sed -n 's/^EXIT STATUS //p' "$WORK/after.txt"), expected $1"
+  grep -q "TTY RESTORED" "$WORK/after.txt" || fail "the terminal settings were not restored"
+}
