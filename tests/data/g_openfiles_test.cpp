@@ -1,0 +1,106 @@
+// Opening the data files: the messages on row 25 of the notice screen, the rebuild of
+// stale keys, the empty notes file, and the stop for anything else.
+#include "data/g_openfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/context.h"
+#include "support/screen_rows.h"
+#include "support/temp_data.h"
+
+namespace rs {
+namespace {
+
+// A display that remembers row 25 each time the screen is shown.
+class BottomLineRecorder : public Display {
+public:
+    void show(const Screen& s) override {
+        std::string line = testing::row(s, 25);
+        std::size_t a = line.find_first_not_of(' '), b = line.find_last_not_of(' ');
+        std::string text = a == std::string::npos ? "" : line.substr(a, b - a + 1);
+        if (lines.empty() || lines.back() != text) {
+            lines.push_back(text);
+            attrs.push_back(s.at(25, 40).attr);
+        }
+    }
+    std::vector<std::string> lines;
+    std::vector<int> attrs;  // of the middle of row 25 when each line was first shown
+};
+
+class OpenFiles : public ::testing::Test {
+protected:
+    OpenFiles() {
+        // Files made by one program, opened by another.
+        testing::TestProgram maker;
+        std::filesystem::copy(maker.ctx.data_dir, dir.path() + "/DATA");
+        for (TableBase* t : maker.ctx.tables()) t->close();
+    }
+    void remove(const std::string& name) { std::filesystem::remove(dir.path() + "/DATA/" + name); }
+
+    testing::TempDir dir;
+    ListKeyboard keys;
+    BottomLineRecorder display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    Context ctx{rt, dir.path() + "/DATA"};
+};
+
+TEST_F(OpenFiles, ReportsEachFileInOrderAndLeavesABlankScreen) {
+    G_OPENFILES(ctx);
+    std::vector<std::string> expected;
+    for (const char* n : {"ENGMAKE", "ENGMODL", "CIDRANGE", "USAGE", "DURATION", "PARAMETR", "CAMFILE", "OTHRPART",
+                          "WARNINGS", "TIREDIAM", "MESSAGES", "VEHWEIGH", "MAILLIST", "TECHNOTE", "TOPIC"})
+        expected.push_back(std::string("OPENING FILE: ") + n);
+    EXPECT_EQ(display.lines, expected);
+    for (TableBase* t : ctx.tables()) EXPECT_TRUE(t->is_open()) << t->name();
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(testing::row(rt.screen, r), std::string(80, ' ')) << "row " << r;
+}
+
+TEST_F(OpenFiles, RebuildsTheKeysOfAFileWhoseKeyFileIsMissing) {
+    remove("CAMFILE.K1");
+    G_OPENFILES(ctx);
+    auto it = std::find(display.lines.begin(), display.lines.end(), "REBUILDING KEY FILES FOR CAMFILE");
+    ASSERT_NE(it, display.lines.end());
+    EXPECT_EQ(*(it - 1), "OPENING FILE: CAMFILE");
+    EXPECT_EQ(*(it + 1), "OPENING FILE: OTHRPART");
+    EXPECT_EQ(display.attrs[static_cast<std::size_t>(it - display.lines.begin())], 0x70) << "black on light grey";
+    EXPECT_EQ(display.attrs.back(), 0x07) << "light grey on black again afterwards";
+    EXPECT_TRUE(ctx.CAMFILE.is_open());
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DATA/CAMFILE.K1"));
+}
+
+TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {
+    remove("TECHNOTE.DAT");
+    G_OPENFILES(ctx);
+    EXPECT_TRUE(ctx.TECHNOTE.is_open());
+    EXPECT_EQ(ctx.TECHNOTE.records(), 0u);
+}
+
+TEST_F(OpenFiles, StopsOnAnyOtherMissingFileWithTheNoticeBehind) {
+    for (const char* name : {"TOPIC", "MAILLIST"}) {
+        SCOPED_TRACE(name);
+        remove(std::string(name) + ".DAT");
+        Context fresh{rt, dir.path() + "/DATA"};
+        rt.set_wait_on_stop(true);  // as in a terminal: the message waits for a key
+        keys.probe([&] {
+            EXPECT_EQ(testing::cells(rt.screen, 6, 21, 35), "Halvern Lobeshop Electronic Catalog")
+                << "the notice stays behind the stop message";
+            EXPECT_NE(testing::row(rt.screen, 12).find(std::string("Cannot Open ") + name), std::string::npos);
+        });
+        keys.push(key::Enter);
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on without " << name;
+        } catch (const StopProgram& stop) {
+            std::string message = stop.what();
+            EXPECT_EQ(message.rfind(std::string("Cannot Open ") + name + " - Error: ", 0), 0u) << message;
+            EXPECT_GT(message.size(), std::string("Cannot Open  - Error: ").size() + std::string(name).size())
+                << "the error text follows";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rs
