@@ -6,6 +6,9 @@
 E2E_NAME=$(basename "$0" .sh)
 BUILD_DIR=${1:?usage: $0 BUILD_DIR SOURCE_DIR}
 SOURCE_DIR=${2:?usage: $0 BUILD_DIR SOURCE_DIR}
+# The program runs in its own working directory: absolute paths.
+[ -d "$BUILD_DIR" ] && BUILD_DIR=$(cd "$BUILD_DIR" && pwd)
+[ -d "$SOURCE_DIR" ] && SOURCE_DIR=$(cd "$SOURCE_DIR" && pwd)
 BIN=$BUILD_DIR/bin/revscout
 CATALOG_TOOL=$BUILD_DIR/bin/revscout-catalog
 
@@ -61,11 +64,13 @@ start_app() {
     "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the program"
 }
 
-# wait_for REGEX [SECONDS]: polls the screen until a line matches (default 10 s).
+# wait_for REGEX [SECONDS]: polls the screen until a line matches (default 10 s);
+# gives up at once when the program has ended.
 wait_for() {
   local end=$((SECONDS + ${2:-10}))
   until tm capture-pane -p -t app | grep -qE -- "$1"; do
     [ $SECONDS -ge $end ] && return 1
+    [ "$(tm display -p -t app '#{pane_dead}')" = 1 ] && ! tm capture-pane -p -t app | grep -qE -- "$1" && return 1
     sleep 0.05
   done
 }
