@@ -31,6 +31,10 @@ constexpr int Damaged = 93;          // unreadable file
 constexpr int NotOpen = 94;          // the file is not open
 }  // namespace ferr
 
+// The text a person reads for an error code ("Creates duplicate key"); a detail (the
+// system's reason, the file) follows after ": " where the code has one.
+std::string file_error_text(int code, const std::string& detail = "");
+
 enum class SegType : std::uint8_t {
     String,  // bytes compared one by one (code page 437, case-sensitive)
     Int,     // signed little-endian integer of 1, 2 or 4 bytes
@@ -129,6 +133,10 @@ public:
 
     // Tests only: called at each step of a write; a hook that throws simulates a crash.
     void set_write_hook(std::function<void(WriteStep)> hook);
+    // Tests only: data files up to this many bytes are checked against every key file
+    // entry on open (the default covers the catalogue files); larger ones get shape
+    // checks only, so that opening them stays fast.
+    void set_full_check_limit(std::size_t bytes);
 
 private:
     struct Impl;

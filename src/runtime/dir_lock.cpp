@@ -1,0 +1,37 @@
+// DirLock: flock on DIR/REVSCOUT.LCK; the file holds the holder's process id as text.
+// The lock goes with the process: a crashed program leaves no stale lock behind.
+#include "runtime/dir_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace rs {
+
+DirLock::~DirLock() { unlock(); }
+
+bool DirLock::lock(const std::string& dir) {
+    unlock();
+    const std::string path = dir + "/REVSCOUT.LCK";
+    fileio::Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
+        message_ = "Cannot lock " + dir + ": " + fileio::errno_text(errno);
+        return false;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        message_ = (errno == EWOULDBLOCK) ? "Another RevScout is using " + dir
+                                          : "Cannot lock " + dir + ": " + fileio::errno_text(errno);
+        return false;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd.get(), 0) == 0) (void)fileio::pwrite_full(fd.get(), pid.data(), pid.size(), 0);
+    fd_ = std::move(fd);
+    message_.clear();
+    return true;
+}
+
+void DirLock::unlock() { fd_.reset(); }
+
+}  // namespace rs

@@ -1,0 +1,81 @@
+// The inside of KeyedFile, shared by its source files (reading in keyed_file.cpp,
+// writing and rebuilding in keyed_write.cpp). Not for use outside the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/keyed_file.h"
+#include "runtime/keyed_io.h"
+#include "runtime/keyed_key_file.h"
+
+namespace rs {
+
+struct KeyedFile::Impl {
+    explicit Impl(FileSpec s);
+
+    FileSpec spec;
+    std::size_t rec_len = 0;               // record + memo bytes
+    std::vector<std::size_t> key_len;      // encoded key bytes per key
+    std::string dir;
+    fileio::Fd data;
+    bool is_open = false;
+    bool keys_ready = false;
+    std::uint32_t records = 0;
+    std::vector<keyed::KeyIndex> keys;
+    std::vector<std::uint8_t> buf;
+    std::vector<std::uint8_t> scratch;     // a record being read
+    std::uint32_t pos = 0;                 // last record read
+    int cur_key = -1;                      // key being read in order
+    std::int64_t next_idx = 0;             // entry next() reads
+    std::int64_t prev_idx = -1;            // entry previous() reads
+    int err = ferr::None;
+    std::string text;
+    std::function<void(WriteStep)> hook;
+    std::size_t full_check_limit = std::size_t{8} << 20;
+
+    std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
+    std::string data_path() const { return path(".DAT"); }
+    std::string key_path(std::size_t k) const { return path(".K" + std::to_string(k + 1)); }
+    std::string dirty_path() const { return path(".DIRTY"); }
+    std::size_t entry_size(std::size_t k) const { return key_len[k] + 4; }
+
+    bool fail(int code, const std::string& detail = "");
+    bool succeed();
+    void step(WriteStep s) const {
+        if (hook) hook(s);
+    }
+
+    bool spec_sound(std::string* why) const;
+    bool usable();
+    bool writable();
+    // Maps every key file and checks it against the data file; RebuildKeys when one is
+    // missing, damaged or stale or the dirty marker is present.
+    bool load_keys();
+    // Calls fn for every record of the data file in position order; Damaged on a read error.
+    bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
+    // Reads record pos into the buffer (unchanged on failure).
+    bool read_record(std::uint32_t pos);
+    bool read_entry(std::int64_t idx);
+    // The entry of key k for the record in rec at position p.
+    std::vector<std::uint8_t> make_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p) const;
+    // Puts the cursor of the current key on the record at position p (read just now).
+    void place_cursor(std::uint32_t p);
+    void reset_cursor();
+    // False (with the error set) when key k cannot be positioned; clears the cursor.
+    bool key_ok(int k);
+    void position_at(int k, const std::uint8_t* probe, std::size_t n);
+
+    // Writing (keyed_write.cpp).
+    bool mark_dirty();
+    bool clear_dirty();
+    bool write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
+                        std::uint64_t entry_sum, std::uint32_t record_count);
+    bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                       std::uint32_t record_count);
+    bool unique_clash(const std::uint8_t* rec, std::uint32_t self);
+};
+
+}  // namespace rs
