@@ -60,8 +60,7 @@ int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, rs
         stopped = stop.what();
         return 1;
     } catch (const rs::KeysExhausted&) {
-        if (script) script->snap(false);
-        return 3;
+        return 3;  // the script wrote its last Snap when it ran out
     }
 }
 

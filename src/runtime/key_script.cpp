@@ -113,6 +113,9 @@ int KeyScript::next_key(const std::function<void()>& idle) {
                 break;
         }
     }
+    // The screen as it stands when the keys run out, before anything unwinds.
+    if (!exhausted_) snap(false);
+    exhausted_ = true;
     throw KeysExhausted();
 }
 

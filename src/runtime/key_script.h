@@ -32,8 +32,10 @@ public:
         screen_ = &screen;
         out_ = &out;
     }
+    // The next key; when the script has none left, writes one last Snap of the screen
+    // as it stands and throws KeysExhausted.
     int next_key(const std::function<void()>& idle) override;
-    // Writes the screen as Snap does (the driver's last snap when the keys run out).
+    // Writes the screen as Snap does.
     void snap(bool attrs) const;
 
 private:
@@ -43,6 +45,7 @@ private:
     };
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    bool exhausted_ = false;
     const Screen* screen_ = nullptr;
     std::ostream* out_ = nullptr;
 };

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The key-script driver of the real binary: exit statuses, the last Snap, bad scripts
+# and options, the stop on a missing file, the rebuild of stale keys, the DATA lock.
+# Usage: key_script_driver.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$1
+src=$2
+bin=$build/bin/revscout
+tool=$build/bin/revscout-catalog
+if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ]; then
+  echo "SKIP: revscout, revscout-catalog or the catalogue is not built yet"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+fresh_data() {
+  rm -rf "$work/run" && mkdir -p "$work/run"
+  "$tool" build "$src/catalog" "$work/run/DATA" >/dev/null || { echo "catalogue build failed"; exit 1; }
+}
+
+# run EXPECTED_STATUS SCRIPT [ARGS...]: runs in $work/run, output in $work/out, $work/err
+run() {
+  local want=$1 script=$2
+  shift 2
+  (cd "$work/run" && printf '%s' "$script" | "$bin" --keys - --now "2026-12-23 09:15" "$@" >"$work/out" 2>"$work/err")
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "script '$script' ended with $got, not $want: $(cat "$work/err")"
+}
+
+fresh_data
+run 0 'Esc'
+run 3 'Down'
+head -1 "$work/out" | grep -qx -- '--- screen bells=0 cursor=off ---' || fail "no last Snap when the keys ran out"
+[ "$(wc -l <"$work/out")" -eq 26 ] || fail "the last Snap is not 26 lines"
+grep -q '2. Tech Notes Q & A' "$work/out" || fail "the last Snap does not show the main menu"
+run 0 'SnapAttr Esc'
+[ "$(wc -l <"$work/out")" -eq 51 ] || fail "SnapAttr is not 51 lines"
+sed -n 27p "$work/out" | grep -q "^1919" || fail "SnapAttr row 1 does not start with the frame's 0x19"
+
+run 2 $'Down\n  Enter Bogus'
+grep -q 'line 2' "$work/err" && grep -q "Bogus" "$work/err" || fail "a bad token is not named with its line: $(cat "$work/err")"
+(cd "$work/run" && "$bin" --frobnicate >/dev/null 2>&1); [ $? -eq 2 ] || fail "a bad option is not status 2"
+(cd "$work/run" && "$bin" --now "2026-13-01 10:00" --keys /dev/null >/dev/null 2>&1); [ $? -eq 2 ] || fail "a bad --now is not status 2"
+(cd "$work/run" && "$bin" --help | grep -q -- '--keys') || fail "--help does not explain --keys"
+(cd "$work/run" && "$bin" --version | grep -q '^revscout ') || fail "--version"
+
+# Stale keys are rebuilt; a missing notes file is created; other missing files stop.
+rm "$work/run/DATA/CAMFILE.K1"
+run 0 'Esc'
+[ -f "$work/run/DATA/CAMFILE.K1" ] || fail "the CAMFILE keys were not rebuilt"
+rm "$work/run/DATA/TECHNOTE.DAT"
+run 0 'Esc'
+for f in TOPIC MAILLIST; do
+  fresh_data
+  rm "$work/run/DATA/$f.DAT"
+  run 1 'Esc'
+  grep -q "Cannot Open $f - Error: File not found" "$work/err" || fail "missing $f: $(cat "$work/err")"
+done
+rm -rf "$work/run/DATA"
+run 1 'Esc'
+grep -q 'Cannot Open ENGMAKE - Error: ' "$work/err" || fail "no DATA: $(cat "$work/err")"
+
+# A second RevScout on the same DATA is refused.
+fresh_data
+flock "$work/run/DATA/REVSCOUT.LCK" sleep 3 &
+holder=$!
+for _ in $(seq 50); do [ -f "$work/run/DATA/REVSCOUT.LCK" ] && break; sleep 0.05; done
+run 1 'Esc'
+grep -qi 'another revscout' "$work/err" || fail "a second program was not refused: $(cat "$work/err")"
+kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+
+if [ $failures -eq 0 ]; then echo "key-script driver: all checks passed"; exit 0; fi
+exit 1
