@@ -126,8 +126,13 @@ int main(int argc, char** argv) {
         rs::NullDisplay display;
         status = run(*script, display, clock, &*script, false, stopped);
     } else {
-        rs::NcursesTerminal terminal;  // the terminal is restored before the message below
-        status = run(terminal, terminal, clock, nullptr, true, stopped);
+        try {
+            rs::NcursesTerminal terminal;  // the terminal is restored before the message below
+            status = run(terminal, terminal, clock, nullptr, true, stopped);
+        } catch (const rs::TerminalError& e) {
+            std::cerr << "revscout: " << e.what() << "\n";
+            return 1;
+        }
     }
     if (!stopped.empty()) std::cerr << "revscout: " << stopped << "\n";
     return status;

@@ -1,9 +1,66 @@
-// CS2_DSP1: the recommendation screen (not built yet: returns at once).
+// CS2_DSP1: "RevScout Recommends" for a catalogue cam: the recommendation line, the
+// cam's timing figures and its three description lines, all shown from the CAMFILE
+// and ENGMODL buffers as the cam choice left them (the file is not read here).
 #include "data/context.h"
 #include "output/output.h"
+#include "output/popup_frame.h"
+#include "output/recommendation_loop.h"
+#include "runtime/form.h"
 
 namespace rs {
 
-void CS2_DSP1(Context&) {}
+void CS2_DSP1(Context& ctx) {
+    const CamRecord& cam = ctx.CAM;
+    std::int16_t int_adv = 0, exh_adv = 0, int_050 = 0, exh_050 = 0, lobe_sep = 0;
+    double rocker = 0, int_lift = 0, exh_lift = 0;
+    Str<50> title;
+
+    Form form(ctx.rt, {10, 3, 16, 76}, 0x4F);
+    auto R = [&](int r) { return wrow(form, r); };
+    auto C = [&](int c) { return wcol(form, c); };
+    declare_popup_box(form, 15, 74);
+    form.area({R(2), C(7), 12, 60}, 0x71).area({R(14), C(3), 1, 74}, 0x4F);
+    declare_popup_shadow(form, 15);
+    form.text(R(1), C(11), "RevScout Recommends")
+        .text(R(4), C(42), "Intake       Exhaust")
+        .text(R(5), C(8), "Advertised Duration")
+        .text(R(6), C(8), "Duration @ .050\"")
+        .text(R(7), C(8), "Lift with")
+        .text(R(7), C(23), "Rocker Arms")
+        .text(R(8), C(8), "Lobe Separation Angle")
+        .text(R(10), C(8), "Description:")
+        .text(R(14), C(4), "F8 - Print full report");
+    const Picture d3 = Picture::number("zz9");
+    form.show(R(3), C(12), Picture::string(50), title, 0x71);
+    form.show(R(5), C(43), d3, int_adv, 0x71);
+    form.show(R(5), C(57), d3, exh_adv, 0x71);
+    form.show(R(6), C(43), d3, int_050, 0x71);
+    form.show(R(6), C(57), d3, exh_050, 0x71);
+    form.show(R(7), C(18), Picture::number("9.99"), rocker, 0x71);
+    form.show(R(7), C(41), Picture::number("9.999"), int_lift, 0x71);
+    form.show(R(7), C(55), Picture::number("9.999"), exh_lift, 0x71);
+    form.show(R(8), C(43), d3, lobe_sep, 0x71);
+    form.placeholder(R(10), C(65));
+    form.pause(R(14), C(50), "Press Enter to Continue", 0x4E);
+    form.placeholder(R(14), C(73));
+
+    // The description lines take the colour found where they start.
+    const int desc_row = R(10), desc_col = C(23);
+    run_recommendation_screen(ctx, form, [&] {
+        int_adv = cam.INT_ADV_DUR;
+        exh_adv = cam.EXH_ADV_DUR;
+        int_050 = cam.INT_DUR_050;
+        exh_050 = cam.EXH_DUR_050;
+        rocker = ctx.MOD.ROCKER_RATIO;
+        int_lift = cam.INT_LIFT;
+        exh_lift = cam.EXH_LIFT;
+        lobe_sep = cam.LOBE_SEP;
+        title = centred(ctx.CAM_MSG.view(), 50);
+        form.draw();
+        const int colour = ctx.rt.screen.at(desc_row, desc_col).attr;
+        for (int i = 0; i < 3; ++i)
+            ctx.rt.screen.put_text(desc_row + i, desc_col, cam.DESC_LINE[static_cast<std::size_t>(i)].view(), colour);
+    });
+}
 
 }  // namespace rs

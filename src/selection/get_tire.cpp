@@ -1,9 +1,28 @@
-// GET_TIRE: tyre diameter (not built yet: returns at once).
+// GET_TIRE: the tyre diameter. A diameter on or outside the configured limits is
+// refused and the tyre size list opens; TIRE_ERROR = 1 tells the worksheet that the
+// list was left without a choice, so the diameter is asked again.
 #include "data/context.h"
+#include "picklists/picklists.h"
 #include "selection/selection.h"
 
 namespace rs {
 
-void GET_TIRE(Context&) {}
+void GET_TIRE(Context& ctx) {
+    WorksheetGroup& w = ctx.WORKSHEET;
+    ctx.TIRE_ERROR = 0;
+    if (w.TIRE_DIAM > ctx.CONFIG.CONFIG_TIRE_MIN && w.TIRE_DIAM < ctx.CONFIG.CONFIG_TIRE_MAX) return;
+    const std::int16_t saved = ctx.ACTION;
+    ctx.ACTION = 4;
+    CS_TIR_DSP(ctx);
+    const bool picked = ctx.ACTION == 0;
+    ctx.ACTION = saved;
+    if (!picked) {
+        ctx.TIRE_ERROR = 1;
+        return;
+    }
+    // A diameter picked from the list is not compared with the limits again.
+    w.TIRE_DIAM = ctx.TIR.DIAMETER;
+    w.TIRE_SIZE = ctx.TIR.TIRE_SIZE;
+}
 
 }  // namespace rs

@@ -24,18 +24,20 @@ double CALC_CID(Context& ctx);
 // The transmission answer; continues input of the worksheet at the stall speed (AUTO),
 // the carburettor (MANUAL) or back at field 20 (no choice).
 void GET_TRANS(Context& ctx, Form& worksheet);
+// The parameter answers (lifter type, carburettor, intake, exhaust): nothing picked
+// sends the worksheet back one field, walking back to the previous answer.
 
 void LOAD_PAR_TBL(Context& ctx);  // loads PARM_TABLE from PARAMETR
 void CS_DSP_MEM3(Context& ctx);  // the parameter list of PARM_TYPE
 void CS_MEM_DSP4(Context& ctx);  // keeps a plausible DISPLACEMENT or lets the user pick one
-void GET_LIFT(Context& ctx);  // lifter type
+void GET_LIFT(Context& ctx, Form& worksheet);  // lifter type
 void GET_WEIGHT(Context& ctx);  // vehicle weight
 void USE_EDIT(Context& ctx);  // the duration row of the usage
 void GET_TIRE(Context& ctx);  // tyre diameter
 void CS_ASK_TRANS(Context& ctx);  // the transmission pop-up
-void GET_CARB(Context& ctx);  // carburettor
-void GET_INTAKE(Context& ctx);  // intake
-void GET_EXHAUST(Context& ctx);  // exhaust
+void GET_CARB(Context& ctx, Form& worksheet);  // carburettor
+void GET_INTAKE(Context& ctx, Form& worksheet);  // intake
+void GET_EXHAUST(Context& ctx, Form& worksheet);  // exhaust
 void CS_ASK_OK(Context& ctx);  // "Are your choices correct?"
 void CS_RPM_TEST(Context& ctx);  // engine speed at 60 mph test
 void CS_STAL_TEST(Context& ctx);  // converter stall test
