@@ -430,11 +430,15 @@ void CS_FORM3(Context& ctx) {
                 }
                 break;
             case Mail: {
+                // Only an Esc in the mailing-list question itself brings it back (field
+                // 35); a key left over from before is spent here, as a new screen would.
+                ctx.rt.set_last_key(key::None);
                 const std::int16_t saved = ctx.ACTION;
                 ctx.ACTION = 1;
                 if (ctx.CONFIG.CONFIG_ASK_MAIL == 1) CS_GET_MAIL(ctx);
                 ctx.ACTION = saved;
                 message(ctx, 19);
+                form.select(Recommend);
                 break;
             }
             case Recommend:
