@@ -1,0 +1,49 @@
+// DirLock: one holder per DATA directory, across open files and processes.
+#include "runtime/dir_lock.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "keyed_fixture.h"
+
+namespace rs {
+namespace {
+
+using rs::testing::TempDir;
+
+// Runs DirLock::lock in a child process; its exit status says whether it got the lock.
+bool child_can_lock(const std::string& dir) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        DirLock lock;
+        ::_exit(lock.lock(dir) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(DirLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
+    TempDir dir;
+    {
+        DirLock first;
+        ASSERT_TRUE(first.lock(dir.path())) << first.message();
+        DirLock second;
+        EXPECT_FALSE(second.lock(dir.path()));
+        EXPECT_EQ(second.message(), "Another RevScout is using " + dir.path());
+        EXPECT_FALSE(child_can_lock(dir.path()));
+    }
+    EXPECT_TRUE(child_can_lock(dir.path())) << "released by the destructor";
+    DirLock again;
+    EXPECT_TRUE(again.lock(dir.path()));
+}
+
+TEST(DirLock, AMissingDirectoryIsReported) {
+    DirLock lock;
+    EXPECT_FALSE(lock.lock("/nonexistent/rs_data"));
+    EXPECT_EQ(lock.message().rfind("Cannot lock /nonexistent/rs_data: ", 0), 0u) << lock.message();
+}
+
+}  // namespace
+}  // namespace rs

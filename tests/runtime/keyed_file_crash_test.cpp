@@ -1,0 +1,130 @@
+// Writes interrupted at every step: a hook that throws stands in for a crash. A fresh
+// open (with a rebuild when it asks for one) must find every record reported written,
+// the interrupted record either whole or absent, and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "keyed_fixture.h"
+#include "runtime/keyed_file.h"
+
+namespace rs {
+namespace {
+
+using namespace rs::testing;
+
+struct Crash {};
+
+const std::vector<Row> COMMITTED = {
+    {5, "BRAVO", 100, "m1"}, {-3, "ALPHA", 200, "m2"}, {12, "BRAVO", 300, "m3"}, {0, "CHARLIE", 400, "m4"},
+};
+
+std::vector<Row> sorted(std::vector<Row> rows) {
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.tag < b.tag; });
+    return rows;
+}
+
+// Opens dir afresh (rebuilding on 46) and returns its rows, checking that both keys
+// list exactly the same records, each once.
+std::vector<Row> recover(const TempDir& dir, const std::string& label) {
+    KeyedFile f(tiny_spec());
+    if (!f.open(dir.path())) {
+        EXPECT_EQ(f.error_code(), ferr::RebuildKeys) << label << ": " << f.error_text();
+        EXPECT_TRUE(f.rebuild_keys()) << label << ": " << f.error_text();
+    }
+    std::vector<Row> by_num = pass(f, K_NUM, true);
+    std::vector<Row> by_name = pass(f, K_NAME, false);
+    EXPECT_EQ(by_num.size(), f.records()) << label;
+    EXPECT_EQ(sorted(by_num), sorted(by_name)) << label;
+    // The file takes further writes and then opens cleanly.
+    put_row(f.buffer(), {77, "ZULU", 999, ""});
+    EXPECT_TRUE(f.add()) << label << ": " << f.error_text();
+    KeyedFile again(tiny_spec());
+    EXPECT_TRUE(again.open(dir.path())) << label << ": " << again.error_text();
+    return sorted(by_num);
+}
+
+struct Operation {
+    const char* name;
+    std::function<bool(KeyedFile&)> run;  // the write that gets interrupted
+    std::vector<Row> before, after;       // the file's rows without / with that write
+};
+
+TEST(KeyedFileCrash, AWriteInterruptedAtEveryStepLosesNothingReported) {
+    const Row added{33, "DELTA", 900, "mx"};
+    const Row changed{-50, "AAA", 301, "chg"};
+    std::vector<Row> with_add = COMMITTED;
+    with_add.push_back(added);
+    std::vector<Row> with_change = COMMITTED;
+    with_change[2] = changed;
+    const Operation ops[] = {
+        {"add", [&](KeyedFile& f) { put_row(f.buffer(), added); return f.add(); }, COMMITTED, with_add},
+        {"change", [&](KeyedFile& f) {
+             if (!f.get_at(3)) return false;
+             put_row(f.buffer(), changed);
+             return f.change();
+         }, COMMITTED, with_change},
+    };
+    for (const Operation& op : ops) {
+        std::set<WriteStep> interrupted_at;
+        for (int n = 1;; ++n) {
+            TempDir dir;
+            std::optional<WriteStep> crashed;
+            {
+                KeyedFile f(tiny_spec());
+                ASSERT_TRUE(f.create(dir.path()));
+                add_rows(f, COMMITTED);
+                int calls = 0;
+                f.set_write_hook([&](WriteStep s) {
+                    if (++calls == n) {
+                        crashed = s;
+                        throw Crash{};
+                    }
+                });
+                try {
+                    EXPECT_TRUE(op.run(f)) << op.name << ": " << f.error_text();
+                } catch (const Crash&) {
+                }
+            }  // the interrupted object is destroyed here
+            const std::string label = std::string(op.name) + " interrupted at call " + std::to_string(n);
+            std::vector<Row> rows = recover(dir, label);
+            rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.tag == 999; }),
+                       rows.end());
+            // Once the record is written the rebuild finds it; before that, the old state.
+            const bool written = !crashed || *crashed != WriteStep::MarkDirty;
+            EXPECT_EQ(rows, sorted(written ? op.after : op.before)) << label;
+            if (!crashed) break;
+            interrupted_at.insert(*crashed);
+        }
+        EXPECT_EQ(interrupted_at.size(), 6u) << op.name << " passes every write step";
+    }
+}
+
+TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
+    for (int n = 1; n <= 4; ++n) {  // two key files, each written then renamed
+        TempDir dir;
+        {
+            KeyedFile f(tiny_spec());
+            ASSERT_TRUE(f.create(dir.path()));
+            add_rows(f, COMMITTED);
+        }
+        std::filesystem::remove(dir.file("TINY.K1"));
+        {
+            KeyedFile f(tiny_spec());
+            EXPECT_FALSE(f.open(dir.path()));
+            int calls = 0;
+            f.set_write_hook([&](WriteStep) {
+                if (++calls == n) throw Crash{};
+            });
+            EXPECT_THROW(f.rebuild_keys(), Crash);
+        }
+        EXPECT_EQ(recover(dir, "rebuild interrupted at call " + std::to_string(n)).size(), COMMITTED.size())
+            << n;
+    }
+}
+
+}  // namespace
+}  // namespace rs
