@@ -1,9 +1,24 @@
-// UTIL_2_CS: hands the calculator values to a new worksheet (not built yet: returns at once).
-#include "data/context.h"
+// UTIL_2_CS: a new worksheet starts from cleared answers, except the values the
+// calculators have worked out (compression ratio, displacement, tyre diameter, gear
+// ratio, vehicle weight), which it takes over; from now on the calculators write their
+// results into the worksheet.
 #include "calculators/calculators.h"
+#include "data/context.h"
+#include "selection/selection.h"
 
 namespace rs {
 
-void UTIL_2_CS(Context&) {}
+void UTIL_2_CS(Context& ctx) {
+    WorksheetGroup& ws = ctx.WORKSHEET;
+    const UtilityGroup& ut = ctx.UTILITY;
+    ws = {};
+    ws.COMP_RATIO = ut.UT_COMP_RATIO;
+    ws.DISPLACEMENT = ut.UT_DISPLACEMENT;
+    ws.TIRE_DIAM = ut.UT_TIRE_DIAM;
+    ws.GEAR_RATIO = ut.UT_GEAR_RATIO;
+    CS_RPM_TEST(ctx);
+    ws.VEH_WEIGHT = ut.UT_VEH_WEIGHT;
+    ctx.FROM_WORKSHEET = 1;
+}
 
 }  // namespace rs
