@@ -1,0 +1,241 @@
+// `build SRC DATA`: the data files from the sources, built beside DATA and swapped in,
+// so that an interrupted build leaves either the old catalogue or the new one.
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+
+#include "tools/catalog.h"
+
+namespace fs = std::filesystem;
+
+namespace rs::tools {
+
+namespace {
+
+// Writes bytes to path and flushes them to disk.
+bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = path + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        error = path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool sync_dir(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Copies a file and flushes the copy.
+bool copy_file(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = from.string() + ": " + ec.message();
+        return false;
+    }
+    int fd = ::open(to.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        error = to.string() + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// Puts `fresh` in the place of `target` (which may be missing); the old contents end up
+// under `fresh`'s name, or are gone when target was missing.
+bool swap_in(const std::string& fresh, const std::string& target, std::string& error) {
+    if (!fs::exists(target)) {
+        if (::rename(fresh.c_str(), target.c_str()) != 0) {
+            error = "cannot rename " + fresh + " to " + target + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        error = "cannot swap " + fresh + " and " + target + ": " + std::strerror(errno);
+        return false;
+    }
+#endif
+    // No atomic exchange here: move the old one aside first; a build that stops between
+    // the two renames finds DATA.old and takes the counter's files from it.
+    const std::string old = target + ".old";
+    std::error_code ec;
+    fs::remove_all(old, ec);
+    if (::rename(target.c_str(), old.c_str()) != 0 || ::rename(fresh.c_str(), target.c_str()) != 0) {
+        error = "cannot swap " + fresh + " and " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    fs::rename(old, fresh, ec);
+    return true;
+}
+
+std::string strip_slashes(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+}  // namespace
+
+bool write_file(const Catalogue& cat, std::string_view name, const std::string& dir, std::string& error) {
+    const Table& t = cat.table(name);
+    const FileInfo& fi = *t.file;
+    std::vector<std::uint8_t> bytes;
+    if (fi.keyed) {
+        for (const Row& r : t.rows) bytes.insert(bytes.end(), r.bytes.begin(), r.bytes.end());
+    } else {
+        // CONFIG and RECNUM: one record; none given is the blank record.
+        bytes = t.rows.empty() ? blank_record(fi) : t.rows.front().bytes;
+    }
+    if (!write_bytes(dir + "/" + fi.name + ".DAT", bytes, error)) return false;
+    if (!fi.keyed) return true;
+
+    KeyedFile kf(fi.spec);
+    if (!kf.open(dir) && kf.error_code() != ferr::RebuildKeys) {
+        error = fi.name + ": " + kf.error_text();
+        return false;
+    }
+    if (!kf.rebuild_keys()) {
+        error = fi.name + ": cannot build the key files: " + kf.error_text();
+        return false;
+    }
+    kf.close();
+    return true;
+}
+
+bool write_data(const Catalogue& cat, const std::string& dir, std::string& error) {
+    for (const FileInfo& fi : catalogue_files())
+        if (!write_file(cat, fi.name, dir, error)) return false;
+    if (sync_dir(dir)) return true;
+    error = dir + ": cannot flush the directory";
+    return false;
+}
+
+int build_catalogue(const std::string& src_arg, const std::string& data_arg, std::ostream& out, std::ostream& err) {
+    const std::string src = strip_slashes(src_arg);
+    const std::string data = strip_slashes(data_arg);
+    if (!fs::is_directory(src)) {
+        err << "revscout-catalog: " << src << " is not a directory\n";
+        return 2;
+    }
+    const fs::path parent = fs::absolute(data).parent_path();
+    if (!fs::is_directory(parent)) {
+        err << "revscout-catalog: " << parent.string() << " does not exist\n";
+        return 2;
+    }
+    if (fs::exists(data) && !fs::is_directory(data)) {
+        err << "revscout-catalog: " << data << " is not a directory\n";
+        return 2;
+    }
+
+    std::vector<Fault> faults;
+    Catalogue cat = load_sources(src, faults);
+    check_catalogue(cat, faults);
+    if (!faults.empty()) {
+        for (const Fault& f : faults) err << format_fault(f) << '\n';
+        err << "revscout-catalog: " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << "; " << data
+            << " left as it was\n";
+        return 1;
+    }
+
+    // The counter's files come from the catalogue in place, or from the one a stopped
+    // build moved aside.
+    const std::string tmp = data + ".tmp";
+    std::string keep_from;
+    if (fs::is_directory(data))
+        keep_from = data;
+    else if (fs::is_directory(data + ".old"))
+        keep_from = data + ".old";
+
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+    if (!fs::create_directory(tmp, ec)) {
+        err << "revscout-catalog: cannot create " << tmp << ": " << ec.message() << '\n';
+        return 1;
+    }
+    std::string error;
+    auto fail = [&]() {
+        err << "revscout-catalog: " << error << "; " << data << " left as it was\n";
+        fs::remove_all(tmp, ec);
+        return 1;
+    };
+    std::vector<std::string> kept;
+    for (const FileInfo& fi : catalogue_files()) {
+        const bool counter = fi.name == "MAILLIST" || fi.name == "RECNUM";
+        if (counter && !keep_from.empty() && fs::exists(keep_from + "/" + fi.name + ".DAT")) {
+            // The data file with its key files, whatever they are named.
+            for (const auto& entry : fs::directory_iterator(keep_from)) {
+                std::string n = entry.path().filename().string();
+                if (n.rfind(fi.name + ".", 0) == 0 && entry.is_regular_file() &&
+                    !copy_file(entry.path(), fs::path(tmp) / n, error))
+                    return fail();
+            }
+            kept.push_back(fi.name + ".DAT");
+            continue;
+        }
+        if (!write_file(cat, fi.name, tmp, error)) return fail();
+    }
+    const fs::path history = fs::path(keep_from) / "HISTORY.DAT";
+    if (!keep_from.empty() && fs::exists(history)) {
+        if (!copy_file(history, fs::path(tmp) / "HISTORY.DAT", error)) return fail();
+        kept.push_back("HISTORY.DAT");
+    } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error)) {
+        return fail();
+    }
+    if (!sync_dir(tmp)) {
+        error = "cannot flush " + tmp;
+        return fail();
+    }
+
+    if (keep_from == data) {
+        if (!swap_in(tmp, data, error)) return fail();
+        fs::remove_all(tmp, ec);  // the old catalogue
+    } else {
+        if (!swap_in(tmp, data, error)) return fail();
+        if (!keep_from.empty()) fs::remove_all(keep_from, ec);
+    }
+    sync_dir(parent.string());
+
+    std::size_t records = 0;
+    for (const Table& t : cat.tables)
+        if (t.file->keyed) records += t.rows.size();
+    out << "built " << data << ": " << records << " records";
+    if (!kept.empty()) {
+        out << "; kept";
+        for (const std::string& k : kept) out << ' ' << k;
+    }
+    out << '\n';
+    return 0;
+}
+
+}  // namespace rs::tools

@@ -1,0 +1,104 @@
+// `dump DATA OUT`: the data files written back as CSV sources, so that a build of the
+// dump gives the same bytes.
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "tools/catalog.h"
+#include "tools/cell_values.h"
+#include "tools/csv.h"
+
+namespace fs = std::filesystem;
+
+namespace rs::tools {
+
+namespace {
+
+std::string cell_text(const FileInfo& fi, const FieldInfo& f, const std::uint8_t* rec) {
+    switch (f.kind) {
+        case FieldKind::Whole:
+            return std::to_string(get_whole(fi, f, rec));
+        case FieldKind::Real:
+            return format_real(get_real(fi, f, rec));
+        case FieldKind::Decimal: {
+            std::int64_t scaled = 0;
+            get_decimal(fi, f, rec, scaled);
+            return format_decimal(scaled, f.places);
+        }
+        case FieldKind::Text:
+            return format_text(get_text(fi, f, rec));
+        case FieldKind::Memo:
+            return format_memo(get_memo(fi, f, rec));
+    }
+    return {};
+}
+
+// Is there anything to write for this file? The mailing list and the counter have no
+// source unless they hold something.
+bool worth_writing(const Table& t) {
+    if (!t.present) return false;
+    if (t.file->name == "MAILLIST") return !t.rows.empty();
+    if (t.file->name == "RECNUM") {
+        const FileInfo& fi = *t.file;
+        return !t.rows.empty() && get_whole(fi, fi.fields.front(), t.rows.front().bytes.data()) != 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_sources(const Catalogue& cat, const std::string& dir, std::string& error) {
+    for (const Table& t : cat.tables) {
+        if (!worth_writing(t)) continue;
+        const FileInfo& fi = *t.file;
+        std::vector<std::string> header;
+        std::vector<bool> quoted;
+        for (const FieldInfo& f : fi.fields) {
+            header.push_back(f.name);
+            quoted.push_back(f.kind == FieldKind::Memo);
+        }
+        std::string text = csv_line(header);
+        for (const Row& r : t.rows) {
+            std::vector<std::string> cells;
+            for (const FieldInfo& f : fi.fields) cells.push_back(cell_text(fi, f, r.bytes.data()));
+            text += csv_line(cells, quoted);
+        }
+        const std::string path = dir + "/" + fi.name + ".csv";
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text;
+        file.close();
+        if (!file) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+int dump_catalogue(const std::string& data, const std::string& out_dir, std::ostream& out, std::ostream& err) {
+    if (!fs::is_directory(data)) {
+        err << "revscout-catalog: " << data << " is not a directory\n";
+        return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(out_dir, ec);
+    if (!fs::is_directory(out_dir)) {
+        err << "revscout-catalog: cannot create " << out_dir << "\n";
+        return 2;
+    }
+    std::vector<Fault> faults;
+    Catalogue cat = load_data(data, faults);
+    std::string error;
+    bool written = write_sources(cat, out_dir, error);
+    for (const Fault& f : faults) err << format_fault(f) << '\n';
+    if (!written) {
+        err << "revscout-catalog: " << error << '\n';
+        return 1;
+    }
+    std::size_t files = 0;
+    for (const Table& t : cat.tables) files += worth_writing(t) ? 1 : 0;
+    out << "dumped " << data << " into " << out_dir << ": " << files << " files\n";
+    return faults.empty() ? 0 : 1;
+}
+
+}  // namespace rs::tools

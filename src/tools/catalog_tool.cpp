@@ -1,0 +1,106 @@
+// The command line of revscout-catalog, the usage text and `check`.
+#include "tools/catalog_tool.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/catalog.h"
+
+namespace fs = std::filesystem;
+
+namespace rs::tools {
+
+namespace {
+
+const char* const kUsage =
+    "usage: revscout-catalog COMMAND ARGS\n"
+    "\n"
+    "  build SRC DATA   compile the CSV sources in SRC into the data files in DATA\n"
+    "                   (key files included). The sources are checked first; on any\n"
+    "                   fault nothing is written. DATA is built as DATA.tmp and then\n"
+    "                   swapped in; an existing DATA keeps its MAILLIST (with its keys),\n"
+    "                   RECNUM.DAT and HISTORY.DAT. Built new, MAILLIST is empty (or\n"
+    "                   from MAILLIST.csv) and RECNUM.DAT holds 0 (or RECNUM.csv).\n"
+    "  dump DATA OUT    write the data files in DATA back as CSV sources into OUT.\n"
+    "  check DIR        check a source directory (it holds .csv files) or a DATA\n"
+    "                   directory without writing anything. Each fault is one line:\n"
+    "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
+    "                   data files).\n"
+    "  help             show this text.\n"
+    "\n"
+    "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
+    "CONFIG.csv (one row) and the optional MAILLIST.csv and RECNUM.csv (header\n"
+    "LAST_NO). The header row names the fields without prefix (PARM_CODE_1 ...), in\n"
+    "any order; a memo is one quoted cell whose lines are separated by line breaks;\n"
+    "an empty cell is 0 or blanks; numbers are plain decimals.\n"
+    "\n"
+    "Exit status: 0 clean, 1 faults found or the command failed, 2 unusable arguments.\n";
+
+// A source directory holds at least one of the .csv files; a DATA directory one of the
+// .DAT files.
+bool holds_any(const std::string& dir, const char* extension) {
+    for (const FileInfo& fi : catalogue_files())
+        if (fs::exists(fs::path(dir) / (fi.name + extension))) return true;
+    return false;
+}
+
+}  // namespace
+
+int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream& err) {
+    if (!fs::is_directory(dir)) {
+        err << "revscout-catalog: " << dir << " is not a directory\n";
+        return 2;
+    }
+    std::vector<Fault> faults;
+    Catalogue cat;
+    if (holds_any(dir, ".csv")) {
+        cat = load_sources(dir, faults);
+    } else if (holds_any(dir, ".DAT")) {
+        cat = load_data(dir, faults);
+    } else {
+        err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
+        return 2;
+    }
+    check_catalogue(cat, faults);
+    for (const Fault& f : faults) out << format_fault(f) << '\n';
+    if (!faults.empty()) {
+        err << "revscout-catalog: " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+        return 1;
+    }
+    return 0;
+}
+
+int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& cmd = args[0];
+    if (cmd == "help" || cmd == "--help" || cmd == "-h") {
+        out << kUsage;
+        return 0;
+    }
+    auto wrong = [&](const char* form) {
+        err << "usage: revscout-catalog " << form << "\n(revscout-catalog help for more)\n";
+        return 2;
+    };
+    if (cmd == "build") {
+        if (args.size() != 3) return wrong("build SRC DATA");
+        return build_catalogue(args[1], args[2], out, err);
+    }
+    if (cmd == "dump") {
+        if (args.size() != 3) return wrong("dump DATA OUT");
+        return dump_catalogue(args[1], args[2], out, err);
+    }
+    if (cmd == "check") {
+        if (args.size() != 2) return wrong("check DIR");
+        return check_catalogue_dir(args[1], out, err);
+    }
+    err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
+    return 2;
+}
+
+}  // namespace rs::tools

@@ -1,0 +1,6 @@
+// revscout-catalog: builds, dumps and checks the catalogue's data files.
+#include <iostream>
+
+#include "tools/catalog_tool.h"
+
+int main(int argc, char** argv) { return rs::tools::catalog_main(argc, argv, std::cout, std::cerr); }

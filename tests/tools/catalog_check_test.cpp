@@ -1,0 +1,156 @@
+// `revscout-catalog check`: each kind of fault planted into the fixture catalogue is
+// reported on one line naming file, line, column and field.
+#include "catalog_test_util.h"
+
+namespace rs::tools::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(CatalogCheck, FixtureAndSampleCatalogueAreClean) {
+    ToolRun r = run_tool({"check", fixture_dir().string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+
+    fs::path sample = fs::path(REVSCOUT_SOURCE_DIR) / "catalog";
+    if (!fs::exists(sample / "ENGMAKE.csv")) GTEST_SKIP() << "no sample catalogue in " << sample;
+    ToolRun s = run_tool({"check", sample.string()});
+    EXPECT_EQ(s.status, 0) << s.out << s.err;
+    EXPECT_EQ(s.out, "");
+}
+
+struct PlantedFault {
+    const char* name;
+    const char* file;
+    std::string from, to;
+    Lines expected;
+};
+
+TEST(CatalogCheck, EachPlantedFaultIsReportedWhereItIs) {
+    const PlantedFault cases[] = {
+        {"not a whole number", "ENGMAKE.csv", "2,Ford", "2x,Ford", {"ENGMAKE.csv:3:1: MFR_NO: \"2x\" is not a whole number"}},
+        {"number too big for BYTE", "VEHWEIGH.csv", "pickup,3", "pickup,300",
+         {"VEHWEIGH.csv:4:3: WEIGHT_CLASS: 300 does not fit BYTE (0 to 255)"}},
+        {"not a plain decimal", "CIDRANGE.csv", "2,300,500", "2,300,5e2",
+         {"CIDRANGE.csv:3:3: HIGH_CID: \"5e2\" is not a plain decimal number"}},
+        {"too many decimal places", "TIREDIAM.csv", "26.5", "26.555",
+         {"TIREDIAM.csv:2:2: DIAMETER: 26.555 has more than 2 decimal places (DECIMAL(5,2))"}},
+        {"text too long", "USAGE.csv", "Street Performance", "Street Performance Plus Extra",
+         {"USAGE.csv:3:2: USAGE_DESC: text of 29 characters is longer than 25"}},
+        {"not code page 437", "TOPIC.csv", "Cam selection", "Cam selection \xE2\x82\xAC",
+         {"TOPIC.csv:3:2: TOPIC_DESC: character U+20AC has no code page 437 form"}},
+        {"memo with too many lines", "CAMFILE.csv", "Third line of text\"", "Third line of text\nFourth line\"",
+         {"CAMFILE.csv:4:35: PART_DESC: memo of 4 lines is longer than 3"}},
+        {"memo line too long", "TECHNOTE.csv", "Match the springs to the cam.",
+         "Match the springs to the cam, the rockers and the pushrods.",
+         {"TECHNOTE.csv:4:4: NOTE: memo line 1: text of 59 characters is longer than 50"}},
+        {"unique key repeated", "ENGMAKE.csv", "2,Ford\n", "2,Ford\n1,Dodge\n",
+         {"ENGMAKE.csv:4:1: MFR_NO: key MAK:KEY1 must be unique; line 2 has the same value"}},
+        {"unique two-field key repeated", "TECHNOTE.csv", "1,2,Do I", "1,1,Do I",
+         {"TECHNOTE.csv:4:1: TOPIC_NO: key TEC:KEY1 must be unique; line 2 has the same value"}},
+        {"model without maker", "ENGMODL.csv", "1,Small Block V8", "9,Small Block V8",
+         {"ENGMODL.csv:2:1: MFR_NO: maker 9 is not in ENGMAKE"}},
+        {"model lifter code unknown", "ENGMODL.csv", "Small Block V8,1,2,", "Small Block V8,1,7,",
+         {"ENGMODL.csv:2:4: PARM_CODE_2: lifter code 7 is not a PARAMETR type-3 code"}},
+        {"model divisor 0", "ENGMODL.csv", "CC,1,21", "CC,0,21",
+         {"ENGMODL.csv:4:19: DISP_DIVISOR: divisor 0: the displacements cannot be converted"}},
+        {"cam without model", "CAMFILE.csv", "20,260,1,HL-2001", "22,260,1,HL-2001",
+         {"CAMFILE.csv:7:1: MODEL_NO: model 22 is not in ENGMODL"}},
+        {"cam lifter code unknown", "CAMFILE.csv", "20,260,1,HL-2001", "20,260,3,HL-2001",
+         {"CAMFILE.csv:7:3: LIFTER_CODE: lifter code 3 is not a PARAMETR type-3 code"}},
+        {"cam duration class not in DURATION", "CAMFILE.csv", "20,260,1,HL-2001", "20,265,1,HL-2001",
+         {"CAMFILE.csv:7:2: DURATION: duration class 265 is not in DURATION"}},
+        {"kit part unknown", "CAMFILE.csv", "HL-K10,HL-L16", "HL-K10,HL-L99",
+         {"CAMFILE.csv:2:15: KIT_PART_2: part HL-L99 is not in OTHRPART"}},
+        {"optional part unknown", "CAMFILE.csv", "HL-S20,HL-T30", "HL-S20,HL-T31",
+         {"CAMFILE.csv:4:20: OPT_PART_2: part HL-T31 is not in OTHRPART"}},
+        {"caution code unknown", "CAMFILE.csv", "SPRG,BRKIN", "SPRG,BRAKE",
+         {"CAMFILE.csv:4:30: WARN_CODE_2: caution code BRAKE is not in WARNINGS"}},
+        {"carburettor limit unknown", "DURATION.csv", "2000,3000,1,3,", "2000,3000,1,5,",
+         {"DURATION.csv:3:9: CARB_MAX: carburettor code 5 is not a PARAMETR type-1 code"}},
+        {"intake limit unknown", "DURATION.csv", "2200,3200,2,3,2,2,", "2200,3200,2,3,2,4,",
+         {"DURATION.csv:4:11: INTAKE_MAX: intake code 4 is not a PARAMETR type-2 code"}},
+        {"exhaust limit unknown", "DURATION.csv", "8,9.5,1,2,", "8,9.5,1,7,",
+         {"DURATION.csv:2:15: EXHAUST_MAX: exhaust code 7 is not a PARAMETR type-4 code"}},
+        {"duration range unknown", "DURATION.csv", "2,1,260", "3,1,260",
+         {"DURATION.csv:5:1: CID_RANGE: displacement range 3 is not in CIDRANGE"}},
+        {"duration usage unknown", "DURATION.csv", "2,1,260", "2,4,260",
+         {"DURATION.csv:5:2: USAGE_NO: usage 4 is not in USAGE"}},
+        {"note without topic", "TECHNOTE.csv", "2,1,Which", "5,1,Which",
+         {"TECHNOTE.csv:5:1: TOPIC_NO: topic 5 is not in TOPIC"}},
+        {"message missing", "MESSAGES.csv", "48,Message 48,\"Help text of message 48\"\n", "",
+         {"MESSAGES.csv: MSG_NO: message 48 is missing"}},
+        {"unknown and missing column", "ENGMAKE.csv", "MFR_NO,MFR_NAME", "MFR_NO,MFR_NAMES",
+         {"ENGMAKE.csv:1:2: MFR_NAMES: unknown column", "ENGMAKE.csv:1: MFR_NAME: column is missing"}},
+        {"record with an extra field", "WARNINGS.csv", "emissions exemption", "emissions exemption,extra",
+         {"WARNINGS.csv:2: the record has 3 fields, the header 2"}},
+        {"quote inside an unquoted field", "TIREDIAM.csv", "F78-14", "F78\"-14",
+         {"TIREDIAM.csv:2:1: quote inside an unquoted field"}},
+        {"second configuration record", "CONFIG.csv", "1800,,1,1,0\n", "1800,,1,1,0\n01,10,24,32,3.08,9.5,1800,,1,1,0\n",
+         {"CONFIG.csv:3: the file holds 2 records; it must hold exactly one"}},
+    };
+    for (const PlantedFault& c : cases) {
+        ScratchDir dir;
+        fs::path src = copy_fixture(dir);
+        plant(src / c.file, c.from, c.to);
+        ToolRun r = run_tool({"check", src.string()});
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out_lines(), c.expected) << c.name;
+    }
+}
+
+TEST(CatalogCheck, MissingSourceFileIsOneFault) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    fs::remove(src / "USAGE.csv");
+    ToolRun r = run_tool({"check", src.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_lines(), Lines{"USAGE.csv: the file is missing or unreadable"});
+}
+
+TEST(CatalogCheck, ParameterTableHoldsFiftyRecords) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    // The fixture has 14 parameter records; 36 more fill the table, the 37th overflows.
+    std::string extra;
+    for (int code = 10; code < 10 + 36; ++code)
+        extra += "4," + std::to_string(code) + ",0,Exhaust " + std::to_string(code) + "\n";
+    write_text(src / "PARAMETR.csv", read_text(src / "PARAMETR.csv") + extra);
+    EXPECT_EQ(run_tool({"check", src.string()}).status, 0);
+
+    write_text(src / "PARAMETR.csv", read_text(src / "PARAMETR.csv") + "4,99,0,One too many\n");
+    ToolRun r = run_tool({"check", src.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_lines(), Lines{"PARAMETR.csv:52: PARAMETR holds 51 records; the parameter table takes 50"});
+}
+
+TEST(CatalogCheck, DataDirectoryFaultsNameFileAndRecord) {
+    ScratchDir dir;
+    ASSERT_EQ(run_tool({"build", fixture_dir().string(), (dir / "DATA").string()}).status, 0);
+    ToolRun clean = run_tool({"check", (dir / "DATA").string()});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+
+    // The second cam's model number (its first byte) made 99.
+    fs::path cam = dir / "DATA" / "CAMFILE.DAT";
+    std::string bytes = read_text(cam);
+    ASSERT_EQ(bytes.size(), 3u * (307 + 126));
+    bytes[307 + 126] = 99;
+    write_text(cam, bytes);
+    ToolRun r = run_tool({"check", (dir / "DATA").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_lines(), (Lines{"CAMFILE.DAT: its key files are missing, damaged or stale",
+                                    "CAMFILE.DAT:record 2: MODEL_NO: model 99 is not in ENGMODL"}));
+
+    fs::remove(dir / "DATA" / "TOPIC.DAT");
+    write_text(dir / "DATA" / "RECNUM.DAT", "12345");
+    r = run_tool({"check", (dir / "DATA").string()});
+    EXPECT_EQ(r.status, 1);
+    Lines lines = r.out_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "TOPIC.DAT: the file is missing or unreadable"), lines.end())
+        << r.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "RECNUM.DAT: it holds 5 bytes; it must hold 4"), lines.end())
+        << r.out;
+}
+
+}  // namespace
+}  // namespace rs::tools::testing
