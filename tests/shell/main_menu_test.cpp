@@ -96,7 +96,8 @@ TEST_F(MainMenu, RejectShowsTheMenuAgainWithConfigurationAndDateReadAgain) {
         write_config(25);
         p.clock.set(day_number({2026, 12, 23}), 0);
     });
-    p.keys.push(key::Enter);  // a chosen function returning does not reload anything
+    p.keys.push(key::Down);
+    p.keys.push(key::Enter);  // the technical notes returning do not reload anything
     p.keys.probe([&] {
         EXPECT_EQ(p.ctx.CONFIG.CONFIG_DUR_LIMIT, 10);
         EXPECT_NE(cells(screen, 22, 20, 41).find("Tuesday"), std::string::npos);
@@ -106,6 +107,7 @@ TEST_F(MainMenu, RejectShowsTheMenuAgainWithConfigurationAndDateReadAgain) {
         EXPECT_EQ(p.ctx.CONFIG.CONFIG_DUR_LIMIT, 25);
         EXPECT_NE(cells(screen, 22, 20, 41).find("Wednesday, December 23, 2026"), std::string::npos);
         EXPECT_TRUE(highlighted(14)) << "a new menu starts on its first item";
+        EXPECT_FALSE(highlighted(16));
     });
     p.keys.push(key::Esc);
     OVERTURE(p.ctx);
@@ -127,7 +129,8 @@ TEST_F(MainMenu, ClockRunsWhileTheMenuWaitsAndStopsWithIdleOff) {
         EXPECT_EQ(cells(screen, 2, 3, 7), " 9:05PM");
         p.ctx.FROM_WORKSHEET = 1;
     });
-    p.keys.push(key::Enter);  // the worksheet returns at once for now
+    p.keys.push(key::Up);
+    p.keys.push(key::Enter);  // the utility programs return at once for now
     p.keys.probe([&] {
         EXPECT_EQ(p.ctx.FROM_WORKSHEET, 0) << "every pass of the menu clears the calculators' link";
         IDLE_OFF(p.ctx);
