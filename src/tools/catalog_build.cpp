@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "runtime/dir_lock.h"
 #include "tools/catalog.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +177,14 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         keep_from = data;
     else if (fs::is_directory(data + ".old"))
         keep_from = data + ".old";
+
+    // A program running on DATA holds its lock; swapping DATA under it would lose what
+    // it writes. The lock is held until the new catalogue is in place.
+    DirLock lock;
+    if (!keep_from.empty() && !lock.lock(keep_from)) {
+        err << "revscout-catalog: " << lock.message() << "; " << data << " left as it was\n";
+        return 1;
+    }
 
     std::error_code ec;
     fs::remove_all(tmp, ec);

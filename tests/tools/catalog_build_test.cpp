@@ -6,6 +6,7 @@
 
 #include "catalog_test_util.h"
 #include "data/file_catalogue.h"
+#include "runtime/dir_lock.h"
 #include "runtime/keyed_file.h"
 
 namespace rs::tools::testing {
@@ -167,6 +168,26 @@ TEST(CatalogBuild, FaultySourcesLeaveDataAsItWas) {
     EXPECT_NE(r.err.find("ENGMODL.csv:2:1: MFR_NO: maker 9 is not in ENGMAKE\n"), std::string::npos) << r.err;
     EXPECT_EQ(files_of(data), before);
     EXPECT_FALSE(fs::exists(dir / "DATA.tmp"));
+}
+
+TEST(CatalogBuild, RefusesDataInUseByTheProgram) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    const fs::path data = dir / "DATA";
+    ASSERT_EQ(run_tool({"build", src.string(), data.string()}).status, 0);
+    DirLock running;
+    ASSERT_TRUE(running.lock(data.string())) << running.message();
+    auto before = files_of(data);
+
+    plant(src / "ENGMAKE.csv", "2,Ford\n", "2,Ford\n3,Chrysler\n");
+    ToolRun r = run_tool({"build", src.string(), data.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Another RevScout is using"), std::string::npos) << r.err;
+    EXPECT_EQ(files_of(data), before);
+
+    running.unlock();
+    EXPECT_EQ(run_tool({"build", src.string(), data.string()}).status, 0);
+    EXPECT_EQ(fs::file_size(data / "ENGMAKE.DAT"), 3u * 17);
 }
 
 TEST(CatalogBuild, LeftoversOfAnInterruptedBuild) {
