@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -101,6 +102,32 @@ bool swap_in(const std::string& fresh, const std::string& target, std::string& e
     return true;
 }
 
+// The name of a file a DATA directory holds: a data, key, temporary or marker file of
+// one of the catalogue's files, the history, the program's lock, make-data's stamp.
+bool data_file_name(const std::string& n) {
+    if (n.rfind(".catalog-stamp", 0) == 0) return true;
+    std::size_t dot = n.find('.');
+    if (dot == std::string::npos) return false;
+    const std::string base = n.substr(0, dot);
+    std::string ext = n.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == "CSV") return false;
+    if (base == "HISTORY" || base == "REVSCOUT") return true;
+    for (const FileInfo& fi : catalogue_files())
+        if (fi.name == base) return true;
+    return false;
+}
+
+// Why an existing directory must not be replaced by a built catalogue; empty if it may.
+std::string not_a_data_dir(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (e.is_directory() || !data_file_name(n)) return n;
+    }
+    return ec ? ec.message() : std::string();
+}
+
 std::string strip_slashes(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
@@ -157,6 +184,15 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     if (fs::exists(data) && !fs::is_directory(data)) {
         err << "revscout-catalog: " << data << " is not a directory\n";
         return 2;
+    }
+    // The build replaces DATA as a whole: never a directory that holds anything else.
+    if (fs::is_directory(data)) {
+        const std::string stranger = not_a_data_dir(data);
+        if (!stranger.empty()) {
+            err << "revscout-catalog: " << data << " holds " << stranger
+                << ", which is not a data file; not replacing it\n";
+            return 2;
+        }
     }
 
     std::vector<Fault> faults;

@@ -211,6 +211,8 @@ TEST(CatalogBuild, LeftoversOfAnInterruptedBuild) {
 TEST(CatalogTool, ExitStatuses) {
     ScratchDir dir;
     fs::create_directory(dir / "empty");
+    fs::create_directory(dir / "home");  // not a DATA directory: a build must not replace it
+    write_text(dir / "home" / "letter.txt", "keep me");
     const std::string fixture = fixture_dir().string();
     struct Case {
         std::vector<std::string> args;
@@ -222,6 +224,8 @@ TEST(CatalogTool, ExitStatuses) {
         {{"build", fixture}, 2},
         {{"build", (dir / "nowhere").string(), (dir / "DATA").string()}, 2},
         {{"build", fixture, (dir / "no" / "such" / "DATA").string()}, 2},
+        {{"build", fixture, fixture}, 2},
+        {{"build", fixture, (dir / "home").string()}, 2},
         {{"dump", (dir / "nowhere").string(), (dir / "OUT").string()}, 2},
         {{"check"}, 2},
         {{"check", (dir / "nowhere").string()}, 2},
@@ -237,6 +241,8 @@ TEST(CatalogTool, ExitStatuses) {
         EXPECT_EQ(r.status, c.status) << what << r.err;
     }
     EXPECT_NE(run_tool({"help"}).out.find("usage: revscout-catalog"), std::string::npos);
+    EXPECT_EQ(read_text(dir / "home" / "letter.txt"), "keep me");
+    EXPECT_TRUE(fs::exists(fixture_dir() / "ENGMAKE.csv"));
 }
 
 // scripts/make-data with the real tool: builds when needed, and only then.

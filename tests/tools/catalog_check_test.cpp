@@ -7,16 +7,28 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(CatalogCheck, FixtureAndSampleCatalogueAreClean) {
+TEST(CatalogCheck, FixtureIsClean) {
     ToolRun r = run_tool({"check", fixture_dir().string()});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
+}
 
-    fs::path sample = fs::path(REVSCOUT_SOURCE_DIR) / "catalog";
-    if (!fs::exists(sample / "ENGMAKE.csv")) GTEST_SKIP() << "no sample catalogue in " << sample;
+TEST(CatalogCheck, SampleCatalogueIsCleanAndRoundTrips) {
+    const fs::path sample = fs::path(REVSCOUT_SOURCE_DIR) / "catalog";
     ToolRun s = run_tool({"check", sample.string()});
     EXPECT_EQ(s.status, 0) << s.out << s.err;
     EXPECT_EQ(s.out, "");
+
+    ScratchDir dir;
+    ASSERT_EQ(run_tool({"build", sample.string(), (dir / "DATA").string()}).status, 0);
+    ToolRun d = run_tool({"check", (dir / "DATA").string()});
+    EXPECT_EQ(d.status, 0) << d.out;
+    ASSERT_EQ(run_tool({"dump", (dir / "DATA").string(), (dir / "SRC").string()}).status, 0);
+    ASSERT_EQ(run_tool({"build", (dir / "SRC").string(), (dir / "DATA2").string()}).status, 0);
+    for (const auto& e : fs::directory_iterator(dir / "DATA")) {
+        const std::string name = e.path().filename().string();
+        EXPECT_EQ(read_text(e.path()), read_text(dir / "DATA2" / name)) << name;
+    }
 }
 
 struct PlantedFault {
