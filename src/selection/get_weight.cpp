@@ -14,9 +14,13 @@ void GET_WEIGHT(Context& ctx) {
         constexpr std::int32_t far = 99999;
         ctx.VEH.WEIGHT = w.VEH_WEIGHT;
         ctx.VEHWEIGH.set_at(key::VEH_KEY1);
-        const std::int32_t up = ctx.VEHWEIGH.next() ? ctx.VEH.WEIGHT - w.VEH_WEIGHT : far;
+        const bool up_found = ctx.VEHWEIGH.next();
+        const std::uint32_t up_row = ctx.VEHWEIGH.position();
+        const std::int32_t up = up_found ? ctx.VEH.WEIGHT - w.VEH_WEIGHT : far;
         const std::int32_t down = ctx.VEHWEIGH.previous() ? w.VEH_WEIGHT - ctx.VEH.WEIGHT : far;
-        if (down > up) ctx.VEHWEIGH.next();
+        // The heavier row is read again by its position: after a failed read before
+        // the lightest row the file would otherwise move on past it.
+        if (down > up) ctx.VEHWEIGH.get_at(up_row);
     } else {
         const std::int16_t saved = ctx.ACTION;
         ctx.ACTION = 4;
