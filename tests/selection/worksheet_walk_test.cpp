@@ -1,0 +1,288 @@
+// The worksheet walked over the fixture catalogue: forwards answer by answer with the
+// help for the next answer each time, Esc back over the placeholders, the manual
+// transmission, the configured defaults, the end sequence and the ways out.
+#include <gtest/gtest.h>
+
+#include "runtime/keys.h"
+#include "selection/worksheet_script.h"
+
+namespace rs {
+namespace {
+
+using testing::cells;
+using testing::TestProgram;
+using testing::trimmed;
+using testing::WorksheetScript;
+
+struct Worksheet {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    WorksheetScript s{p};
+    Worksheet() { testing::load_fixture_catalogue(ctx); }
+    // Runs the worksheet; every key of the script must be used.
+    void run() {
+        CS_FORM3(ctx);
+        EXPECT_EQ(p.keys.remaining(), 0u) << "the worksheet left before the script's end";
+    }
+};
+
+TEST(WorksheetWalk, ForwardsAnswerByAnswerToTheRecommendationAndOut) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.answers_up_to_exhaust().key(key::Enter);
+    w.s.at("Are your choices correct?", 17).check([&] {
+        const Screen& s = ctx.rt.screen;
+        EXPECT_EQ(trimmed(ctx, 9, 28, 40), "1969 Camaro");
+        EXPECT_EQ(cells(s, 10, 28, 15), "Chevrolet      ");
+        EXPECT_EQ(trimmed(ctx, 11, 28, 30), "Small Block V8");
+        EXPECT_EQ(cells(s, 12, 28, 4), " 350");
+        EXPECT_EQ(trimmed(ctx, 13, 28, 25), "Hyd. flat tappet");
+        EXPECT_EQ(cells(s, 14, 28, 5), " 3450");
+        EXPECT_EQ(trimmed(ctx, 15, 28, 25), "Street");
+        EXPECT_EQ(cells(s, 16, 28, 5), "26.00");
+        EXPECT_EQ(cells(s, 17, 29, 4), "3.08");
+        EXPECT_EQ(cells(s, 18, 28, 5), " 2530");  // 60 mph at 3.08 on a 26-inch tyre
+        EXPECT_EQ(cells(s, 19, 28, 6), "AUTO  ");
+        EXPECT_EQ(cells(s, 20, 28, 5), " 1800");
+        EXPECT_EQ(trimmed(ctx, 21, 28, 25), "4-bbl 650 vac. sec.");
+        EXPECT_EQ(trimmed(ctx, 22, 28, 25), "Dual plane low rise");
+        EXPECT_EQ(cells(s, 23, 28, 5), " 9.00");
+        EXPECT_EQ(trimmed(ctx, 24, 28, 25), "Shorty headers");
+        EXPECT_EQ(ctx.WORKSHEET.WEIGHT_CLASS, 2);
+        EXPECT_EQ(ctx.WORKSHEET.DURATION_NO, 270);
+        EXPECT_EQ(ctx.TEST_RESULTS.str(), "111111");
+    });
+    w.s.key(key::Enter);  // YES
+    w.s.at("Your report options are:", 19).key(key::Enter);
+    w.s.at("RevScout Recommends", 19).check([&] {
+        EXPECT_EQ(trimmed(ctx, 12, 14, 50), "Part no.  HL11-270H");
+        EXPECT_EQ(cells(ctx.rt.screen, 14, 45, 3), "270");
+        EXPECT_EQ(cells(ctx.rt.screen, 16, 20, 4), "1.50");
+    });
+    w.s.key(key::Enter);
+    w.s.at("Would you like to try again?", 20).key(key::Down).key(key::Enter);
+    ctx.ACTION = 7;
+    w.run();
+    EXPECT_EQ(ctx.ACTION, 0);
+    EXPECT_EQ(ctx.REPORT_MODE.clip(), "SCREEN");
+    EXPECT_EQ(ctx.RECORD_NO, 1);
+    EXPECT_EQ(ctx.WORKSHEET.CAM_PART_NO.clip(), "HL11-270H");
+    EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
+}
+
+TEST(WorksheetWalk, EscWalksBackFromTheExhaustToTheFirstAnswerAndOut) {
+    Worksheet w;
+    w.s.answers_up_to_exhaust().key(key::Esc);
+    w.s.at("answer row 23", 14).key(key::Esc);
+    w.s.at("Intakes", 13).key(key::Esc);
+    w.s.at("Carburetors", 12).key(key::Esc);
+    w.s.at("Transmission Types", 11).key(key::Esc);  // the stall speed is skipped
+    w.s.at("answer row 17", 10).key(key::Esc);
+    w.s.at("answer row 16", 8).key(key::Esc);
+    w.s.at("Intended Usage", 6).key(key::Esc);
+    w.s.at("answer row 14", 9).key(key::Esc);
+    w.s.at("Lifter Types", 7).key(key::Esc);
+    w.s.at("answer row 12", 5).key(key::Esc);
+    w.s.at("Available Engine Models", 4).key(key::Esc);
+    w.s.at("Engine Manufacturers", 3).key(key::Esc);
+    w.s.at("answer row 9", 2).key(key::Esc);
+    w.s.at("no visible field", 2).key(key::Esc);
+    w.ctx.ACTION = 7;
+    w.run();
+    EXPECT_EQ(w.ctx.ACTION, 7);  // left through field 1: ACTION as it was
+    // The answers are kept while walking back.
+    EXPECT_EQ(w.ctx.WORKSHEET.VEH_YEAR_MAKE.clip(), "1969 Camaro");
+    EXPECT_EQ(w.ctx.WORKSHEET.EXHAUST_DESC.clip(), "");
+    EXPECT_EQ(w.ctx.WORKSHEET.INTAKE_DESC.clip(), "Dual plane low rise");
+}
+
+TEST(WorksheetWalk, ManualTransmissionSkipsTheStallSpeedBothWays) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.answers_up_to_exhaust().key(key::Esc);
+    w.s.at("answer row 23", 14).key(key::Esc);
+    w.s.at("Intakes", 13).key(key::Esc);
+    w.s.at("Carburetors", 12).key(key::Esc);
+    w.s.at("Transmission Types", 11).key(key::Up).key(key::Enter);  // MANUAL
+    w.s.at("Carburetors", 12).check([&] {
+        EXPECT_EQ(cells(ctx.rt.screen, 19, 28, 6), "MANUAL");
+        EXPECT_EQ(cells(ctx.rt.screen, 20, 28, 5), "    0");  // the typed 1800 is cleared
+        EXPECT_EQ(ctx.TEST_RESULTS.RES_STALL.str(), "1");
+    });
+    w.s.key(key::Esc);
+    w.s.at("Transmission Types", 11).key(key::Enter);  // MANUAL again, the highlight on it
+    w.s.at("Carburetors", 12).key(key::Reject);
+    w.run();
+    EXPECT_EQ(ctx.WORKSHEET.STALL_RPM, 0);
+    EXPECT_EQ(ctx.WORKSHEET.TRANS_TYPE.clip(), "MANUAL");
+}
+
+TEST(WorksheetWalk, GearStallAndCompressionLeftAtZeroTakeTheDefaults) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    WorksheetScript& s = w.s;
+    s.at("no visible field", 1).key(key::Enter);
+    s.at("answer row 9", 2).type("1969 Camaro");
+    s.at("Engine Manufacturers", 3).key(key::Enter);
+    s.at("Available Engine Models", 4).key(key::Enter);
+    s.at("answer row 12", 5).type("350");
+    s.at("Lifter Types", 7).key(key::Enter);
+    s.at("answer row 14", 9).type("3450");
+    s.at("Intended Usage", 6).key(key::Enter);
+    s.at("answer row 16", 8).type("26.00");
+    s.at("answer row 17", 10).key(key::Enter);  // gear ratio left at 0
+    s.at("Transmission Types", 11).check([&] { EXPECT_EQ(cells(ctx.rt.screen, 17, 29, 4), "3.08"); });
+    s.key(key::Down).key(key::Enter);
+    s.at("answer row 20", 16).key(key::Enter);  // stall left at 0
+    s.at("Carburetors", 12).check([&] { EXPECT_EQ(cells(ctx.rt.screen, 20, 28, 5), " 1800"); });
+    s.key(key::Enter);
+    s.at("Intakes", 13).key(key::Enter);
+    s.at("answer row 23", 14).key(key::Enter);  // compression left at 0
+    s.at("Exhausts", 15).check([&] { EXPECT_EQ(cells(ctx.rt.screen, 23, 28, 5), " 9.00"); });
+    s.key(key::Reject);
+    w.run();
+    EXPECT_DOUBLE_EQ(ctx.WORKSHEET.GEAR_RATIO, 3.08);
+    EXPECT_EQ(ctx.WORKSHEET.STALL_RPM, 1800);
+    EXPECT_DOUBLE_EQ(ctx.WORKSHEET.COMP_RATIO, 9.0);
+}
+
+TEST(WorksheetWalk, NoToTheConfirmationReturnsToTheFirstAnswerWithAllAnswersKept) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.answers_up_to_exhaust().key(key::Enter);
+    w.s.at("Are your choices correct?", 17).key(key::Down).key(key::Enter);  // NO
+    w.s.at("answer row 9", 2).check([&] {
+        EXPECT_EQ(trimmed(ctx, 9, 28, 40), "1969 Camaro");
+        EXPECT_EQ(trimmed(ctx, 10, 28, 15), "Chevrolet");
+        EXPECT_EQ(cells(ctx.rt.screen, 14, 28, 5), " 3450");
+        EXPECT_EQ(trimmed(ctx, 24, 28, 25), "Shorty headers");
+    });
+    // Walking down again: each list opens on the answer given, Enter keeps it.
+    w.s.key(key::Enter);
+    w.s.at("Engine Manufacturers", 3).key(key::Enter);
+    w.s.at("Available Engine Models", 4).key(key::Enter);
+    w.s.at("answer row 12", 5).check([&] { EXPECT_EQ(ctx.WORKSHEET.MFR_NO, 1); });
+    w.s.key(key::Reject);
+    w.run();
+    EXPECT_EQ(ctx.YES_NO.clip(), "NO");
+    EXPECT_EQ(ctx.WORKSHEET.EXHAUST_DESC.clip(), "Shorty headers");
+}
+
+TEST(WorksheetWalk, EscInTheConfirmationActsOnThePreviousAnswer) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.answers_up_to_exhaust().key(key::Enter);
+    w.s.at("Are your choices correct?", 17).key(key::Down).key(key::Enter);  // NO
+    w.s.at("answer row 9", 2).key(key::Accept);  // completion mode down the worksheet
+    w.s.at("Engine Manufacturers", 3).key(key::Enter);
+    w.s.at("Available Engine Models", 4).key(key::Enter);
+    w.s.at("Lifter Types", 7).key(key::Enter);
+    w.s.at("Intended Usage", 6).key(key::Enter);
+    w.s.at("Transmission Types", 11).key(key::Enter);  // AUTO, the answer given
+    w.s.at("Carburetors", 12).key(key::Enter);
+    w.s.at("Intakes", 13).key(key::Enter);
+    w.s.at("Exhausts", 15).key(key::Enter);
+    w.s.at("Are your choices correct?", 17).key(key::Esc);  // YES_NO is still "NO"
+    w.s.at("answer row 9", 2).key(key::Reject);
+    w.run();
+    EXPECT_EQ(ctx.YES_NO.clip(), "NO");
+}
+
+TEST(WorksheetWalk, ReportMenuComesBackAfterEscUntilAReportWasSeenOrPrinted) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.answers_up_to_exhaust().key(key::Enter);
+    w.s.at("Are your choices correct?", 17).key(key::Enter);
+    w.s.at("Your report options are:", 19).key(key::Esc);
+    w.s.at("Your report options are:", 19).key(key::Reject);
+    w.s.at("Your report options are:", 19).key(key::Enter);
+    w.s.at("RevScout Recommends", 19).key(key::Esc);
+    w.s.at("Your report options are:", 19).key(key::Enter);
+    w.s.at("RevScout Recommends", 19).key(key::Reject);
+    w.s.at("Your report options are:", 19).key(key::Down).key(key::Enter);  // PRINT
+    w.s.at("Would you like to try again?", 20).key(key::Enter);  // YES
+    w.s.at("answer row 9", 2).key(key::Reject);
+    w.run();
+    EXPECT_EQ(ctx.REPORT_MODE.clip(), "PRINT");
+    EXPECT_EQ(ctx.RECORD_NO, 1);  // one number per selection, however often the menu came back
+}
+
+TEST(WorksheetWalk, NoToTryAgainClearsTheSharedCalculatorValues) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    ctx.UTILITY.UT_GEAR_RATIO = 3.08;  // worked out in the calculators before
+    ctx.UTILITY.UT_VEH_WEIGHT = 3450;
+    ctx.UTILITY.UT_BORE = 4.0;
+    WorksheetScript& s = w.s;
+    s.at("no visible field", 1).check([&] {
+        EXPECT_EQ(cells(ctx.rt.screen, 17, 29, 4), "3.08");  // taken over
+        EXPECT_EQ(cells(ctx.rt.screen, 14, 28, 5), " 3450");
+    });
+    s.key(key::Enter);
+    s.at("answer row 9", 2).key(key::Accept);
+    s.at("Engine Manufacturers", 3).key(key::Enter);
+    s.at("Available Engine Models", 4).key(key::Enter);
+    s.at("Displacements", 0).key(key::Down).key(key::Enter);  // 350
+    s.at("Lifter Types", 7).key(key::Enter);
+    s.at("Intended Usage", 6).key(key::Enter);
+    // The tyre left at 0 opens the tyre list; no English tyre: it closes at once and
+    // the diameter is asked (completion mode ends there).
+    s.at("Tire Types", 8).key(key::Enter);
+    s.at("answer row 16", 8).type("26.00");
+    s.at("answer row 17", 10).key(key::Enter);
+    s.at("Transmission Types", 11).key(key::Down).key(key::Enter);
+    s.at("answer row 20", 16).key(key::Enter);
+    s.at("Carburetors", 12).key(key::Enter);
+    s.at("Intakes", 13).key(key::Enter);
+    s.at("answer row 23", 14).key(key::Enter);
+    s.at("Exhausts", 15).key(key::Enter);
+    s.at("Are your choices correct?", 17).key(key::Enter);
+    s.at("Your report options are:", 19).key(key::Down).key(key::Enter);
+    s.at("Would you like to try again?", 20).key(key::Down).key(key::Enter);
+    w.run();
+    EXPECT_EQ(ctx.UTILITY, UtilityGroup{});
+    EXPECT_EQ(ctx.WORKSHEET.GEAR_RATIO, 0);
+    EXPECT_EQ(ctx.WORKSHEET.VEH_WEIGHT, 0);
+    EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, 0);
+    EXPECT_EQ(ctx.WORKSHEET.RPM_AT_60, 0);
+    EXPECT_EQ(ctx.WORKSHEET.COMP_RATIO, 0);
+    EXPECT_EQ(ctx.WORKSHEET.TIRE_DIAM.value(), 0);
+    EXPECT_EQ(ctx.ACTION, 0);
+
+    // The next worksheet starts empty.
+    TestProgram& p = w.p;
+    p.keys.probe([&] {
+        EXPECT_EQ(trimmed(ctx, 9, 28, 40), "");
+        EXPECT_EQ(cells(ctx.rt.screen, 17, 29, 4), "0.00");
+        EXPECT_EQ(trimmed(ctx, 10, 28, 15), "");
+    });
+    p.keys.push(key::Esc);
+    CS_FORM3(ctx);
+    EXPECT_EQ(p.keys.remaining(), 0u);
+}
+
+TEST(WorksheetWalk, RejectKeyLeavesAtOnceFromAnAnswerOrAList) {
+    struct Case {
+        const char* name;
+        int answers;  // how many steps of the forward walk before the reject key
+    } cases[] = {{"on the first stop", 0}, {"in the first answer", 1}, {"in the maker list", 2}, {"in the weight", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet w;
+        const std::vector<std::vector<int>> steps = {
+            {key::Enter}, {'A', key::Enter}, {key::Enter}, {key::Enter}, {'3', '5', '0', key::Enter}, {key::Enter},
+        };
+        for (int i = 0; i < c.answers; ++i)
+            for (int k : steps[static_cast<std::size_t>(i)]) w.p.keys.push(k);
+        w.p.keys.push(key::Reject);
+        w.p.keys.push(key::Enter);  // must stay unread
+        w.ctx.ACTION = 7;
+        CS_FORM3(w.ctx);
+        EXPECT_EQ(w.p.keys.remaining(), 1u);
+        EXPECT_EQ(w.ctx.ACTION, 7);
+        EXPECT_EQ(w.ctx.rt.screen.open_windows(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace rs
