@@ -1,9 +1,40 @@
-// GET_TIR_CODE: the tyre type menu (not built yet: returns at once).
-#include "data/context.h"
+// GET_TIR_CODE: the tyre type menu the tyre lists open first. The chosen letter goes
+// into TIR:TIRE_TYPE with ACTION 0; Esc or the reject key leave both as they were.
+#include "picklists/pick_list.h"
 #include "picklists/picklists.h"
 
 namespace rs {
 
-void GET_TIR_CODE(Context&) {}
+void GET_TIR_CODE(Context& ctx) {
+    Form form(ctx.rt, {13, 45, 12, 32}, 0x1C);
+    form.transparent();
+    declare_pick_frame(form, {{13, 45, 11, 31}, {{13, 54, "Tire Types"}}});
+    form.text(15, 60, "Examples:")
+        .text(16, 51, "nglish  (E78 x 15)")
+        .text(17, 51, "etric   (P185/80R13)")
+        .text(18, 51, "acing\\Other");
+    form.placeholder(16, 50);
+    form.menu(ctx.TIR.TIRE_TYPE, {{16, 50, "E"}, {17, 50, "M"}, {18, 50, "R"}}, kPickBarAttr, 21);
+    form.placeholder(18, 71);
+    form.open();
+    ctx.rt.screen.cursor_off();
+    for (;;) {
+        form.reset_alerts();
+        form.alert(key::Reject);
+        form.alert(key::Accept);
+        const int field = form.accept();
+        if (form.last_key() == key::Reject) return;
+        if (form.last_key() == key::Accept) {
+            form.take_all();
+            form.complete_all();
+            continue;
+        }
+        if (field == 1 && form.last_key() == key::Esc) return;
+        if (field == 3) {
+            ctx.ACTION = 0;
+            return;
+        }
+    }
+}
 
 }  // namespace rs
