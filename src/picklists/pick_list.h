@@ -241,7 +241,9 @@ void PickList<Rec>::run() {
 template <class Rec>
 void PickList<Rec>::first_page() {
     if (ctx_.ACTION == 4) {
-        SELECT_POS = file_.position();
+        // The record last read, unless the last read failed (the caller's read of an
+        // answer not given yet): a failed read keeps the position of an older record.
+        SELECT_POS = file_.error_code() == ferr::None ? file_.position() : 0;
         if (SELECT_POS == 0) {
             file_.set_at(s_.key);
             if (file_.next()) SELECT_POS = file_.position();
