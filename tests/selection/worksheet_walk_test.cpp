@@ -29,24 +29,28 @@ struct Worksheet {
 TEST(WorksheetWalk, ForwardsAnswerByAnswerToTheRecommendationAndOut) {
     Worksheet w;
     Context& ctx = w.ctx;
-    w.s.answers_up_to_exhaust().key(key::Enter);
-    w.s.at("Are your choices correct?", 17).check([&] {
+    w.s.answers_up_to_exhaust().check([&] {
+        // The answers as shown beside the exhaust list.
         const Screen& s = ctx.rt.screen;
         EXPECT_EQ(trimmed(ctx, 9, 28, 40), "1969 Camaro");
         EXPECT_EQ(cells(s, 10, 28, 15), "Chevrolet      ");
-        EXPECT_EQ(trimmed(ctx, 11, 28, 30), "Small Block V8");
+        EXPECT_EQ(trimmed(ctx, 11, 28, 25), "Small Block V8");  // the list's box from column 53
         EXPECT_EQ(cells(s, 12, 28, 4), " 350");
-        EXPECT_EQ(trimmed(ctx, 13, 28, 25), "Hyd. flat tappet");
+        EXPECT_EQ(trimmed(ctx, 13, 28, 22), "Hyd. flat tappet");
         EXPECT_EQ(cells(s, 14, 28, 5), " 3450");
         EXPECT_EQ(trimmed(ctx, 15, 28, 25), "Street");
         EXPECT_EQ(cells(s, 16, 28, 5), "26.00");
         EXPECT_EQ(cells(s, 17, 29, 4), "3.08");
-        EXPECT_EQ(cells(s, 18, 28, 5), " 2530");  // 60 mph at 3.08 on a 26-inch tyre
+        // 3.08 / (3.141592654 x 26 x 0.00001578) = 2389.6 at 60 mph, held as 2390.
+        EXPECT_EQ(cells(s, 18, 28, 5), " 2390");
         EXPECT_EQ(cells(s, 19, 28, 6), "AUTO  ");
         EXPECT_EQ(cells(s, 20, 28, 5), " 1800");
         EXPECT_EQ(trimmed(ctx, 21, 28, 25), "4-bbl 650 vac. sec.");
         EXPECT_EQ(trimmed(ctx, 22, 28, 25), "Dual plane low rise");
         EXPECT_EQ(cells(s, 23, 28, 5), " 9.00");
+    });
+    w.s.key(key::Enter);
+    w.s.at("Are your choices correct?", 17).check([&] {
         EXPECT_EQ(trimmed(ctx, 24, 28, 25), "Shorty headers");
         EXPECT_EQ(ctx.WORKSHEET.WEIGHT_CLASS, 2);
         EXPECT_EQ(ctx.WORKSHEET.DURATION_NO, 270);
