@@ -7,8 +7,8 @@
 # configuration used here (it is no part of the outcomes).
 # Usage: worksheet_outcomes.sh BUILD_DIR SOURCE_DIR
 set -u
-build=$1
-src=$2
+build=$(cd "$1" 2>/dev/null && pwd) || build=$1
+src=$(cd "$2" 2>/dev/null && pwd) || src=$2
 bin=$build/bin/revscout
 tool=$build/bin/revscout-catalog
 if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ] || [ ! -f "$src/docs/catalogue.md" ]; then
