@@ -175,6 +175,8 @@ void BM_WorksheetPerKey(benchmark::State& state) {
         load_catalogue(ctx);
         for (auto _ : state) {
             keys.rewind();
+            // The pop-ups start on the last yes/no answer ("NO" from the pass before).
+            ctx.YES_NO = "";
             try {
                 CS_FORM3(ctx);
             } catch (const KeysExhausted&) {
