@@ -62,8 +62,8 @@ TEST(LoadParTbl, MoreThanFiftyRowsFillTheTableAndTheRestIsNotLoaded) {
 constexpr int kTop = 11, kDescCol = 56;
 
 // Type 1: title and carburettors 1..n (sub-code 1 each); type 3: lifter types 1..6;
-// an exhaust title without entries.
-void fill_table(Context& ctx, int carbs) {
+// the exhaust title and exhausts 1..`exhausts` (none by default).
+void fill_table(Context& ctx, int carbs, int exhausts = 0) {
     ctx.PARM_TABLE = {};
     std::size_t i = 0;
     auto put = [&](std::int16_t type, std::int16_t code, std::int16_t sub, const std::string& d) {
@@ -76,6 +76,7 @@ void fill_table(Context& ctx, int carbs) {
     put(3, 0, 0, "Lifter Types");
     for (int n = 1; n <= 6; ++n) put(3, static_cast<std::int16_t>(n), 0, numbered("Lifter %d", n));
     put(4, 0, 0, "Exhausts");
+    for (int n = 1; n <= exhausts; ++n) put(4, static_cast<std::int16_t>(n), 0, numbered("Exhaust %d", n));
     ctx.PARM_TABLE.count = i;
 }
 
@@ -152,7 +153,7 @@ TEST(ParamList, FrameTitleAndPointerLinePerType) {
     for (const Case& c : cases) {
         testing::TestProgram p;
         Context& ctx = p.ctx;
-        fill_table(ctx, 3);
+        fill_table(ctx, 3, 2);
         ctx.MOD.PARM_CODES = {1, 2, 0, 0, 0};
         Screen& s = ctx.rt.screen;
         for (int r = 1; r <= 25; ++r)
@@ -166,7 +167,7 @@ TEST(ParamList, FrameTitleAndPointerLinePerType) {
             EXPECT_EQ(cells(s, 10, 53, 26), c.type == 1   ? "┌───    Carburetors    ──┐"
                                             : c.type == 2 ? "┌───  Intake Manifold  ──┐"
                                             : c.type == 3 ? "┌───   Lifter Types    ──┐"
-                                                          : "")
+                                                          : "┌───     Exhausts      ──┐")
                 << "type " << c.type;
             EXPECT_EQ(testing::attr(s, 10, 60), 0x4F);
             EXPECT_EQ(testing::attr(s, 12, 54), 0x4F) << "red strip";
@@ -177,6 +178,7 @@ TEST(ParamList, FrameTitleAndPointerLinePerType) {
         });
         p.keys.push(key::Esc);
         CS_DSP_MEM3(ctx);
+        EXPECT_EQ(p.keys.remaining(), 0u) << "type " << c.type << ": the list waited for a key";
         EXPECT_EQ(ctx.PARM_CODE, 0);
         EXPECT_EQ(s.open_windows(), 0);
         EXPECT_EQ(cells(s, 21, 49, 3), "...") << "the screen beneath comes back";
