@@ -4,6 +4,8 @@
 // opening again for ever.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/keys.h"
 #include "selection/worksheet_script.h"
 
@@ -102,6 +104,55 @@ TEST(WorksheetKeys, AModelWithoutLifterTypesWalksBackToTheDisplacement) {
     EXPECT_EQ(p.keys.remaining(), 0u);
     EXPECT_EQ(ctx.WORKSHEET.LIFTER_CODE, 0);
     EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, 302);
+}
+
+// Each of the four parameter lists with no entry of its type closes at once; the
+// worksheet then walks back to the answer before, as if the user had left the list with
+// Esc, and waits there instead of opening the empty list again and again.
+TEST(WorksheetKeys, AnEmptyParameterListWalksBackToTheAnswerBefore) {
+    struct Case {
+        const char* name;
+        std::int16_t type;
+        int steps;          // steps of the forward walk before the list would open
+        const char* where;  // where input then waits, with its help
+        int help;
+    };
+    const Case cases[] = {
+        {"lifter types", 3, 5, "answer row 12", 5},
+        {"carburettors", 1, 12, "Transmission Types", 11},
+        {"intakes", 2, 13, "Carburetors", 12},
+        {"exhausts", 4, 15, "answer row 23", 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        Context& ctx = p.ctx;
+        testing::load_fixture_catalogue(ctx);
+        for (ParmEntry& e : ctx.PARM_TABLE.PARM_ENTRY)
+            if (e.PARM_ENTRY_TYPE == c.type) e.PARM_ENTRY_TYPE = 9;
+        WorksheetScript s(p);
+        const std::function<void()> walk[] = {
+            [&] { s.at("no visible field", 1).key(key::Enter); },
+            [&] { s.at("answer row 9", 2).type("1969 Camaro"); },
+            [&] { s.at("Engine Manufacturers", 3).key(key::Enter); },
+            [&] { s.at("Available Engine Models", 4).key(key::Enter); },
+            [&] { s.at("answer row 12", 5).type("350"); },
+            [&] { s.at("Lifter Types", 7).key(key::Enter); },
+            [&] { s.at("answer row 14", 9).type("3450"); },
+            [&] { s.at("Intended Usage", 6).key(key::Enter); },
+            [&] { s.at("answer row 16", 8).type("26.00"); },
+            [&] { s.at("answer row 17", 10).type("3.08"); },
+            [&] { s.at("Transmission Types", 11).key(key::Down).key(key::Enter); },
+            [&] { s.at("answer row 20", 16).type("1800"); },
+            [&] { s.at("Carburetors", 12).key(key::Enter); },
+            [&] { s.at("Intakes", 13).key(key::Enter); },
+            [&] { s.at("answer row 23", 14).type("9.0"); },
+        };
+        for (int i = 0; i < c.steps; ++i) walk[i]();
+        s.at(c.where, c.help).key(key::Reject);
+        CS_FORM3(ctx);
+        EXPECT_EQ(p.keys.remaining(), 0u);
+    }
 }
 
 TEST(WorksheetKeys, DisplacementOutsideEveryRangeAsksForTheModelAgain) {
