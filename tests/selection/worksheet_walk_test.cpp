@@ -121,6 +121,28 @@ TEST(WorksheetWalk, ManualTransmissionSkipsTheStallSpeedBothWays) {
     EXPECT_EQ(ctx.WORKSHEET.TRANS_TYPE.clip(), "MANUAL");
 }
 
+TEST(WorksheetWalk, EscInTheStallSpeedGoesBackToTheTransmission) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    w.s.at("no visible field", 1).key(key::Enter);
+    w.s.at("answer row 9", 2).type("1969 Camaro");
+    w.s.at("Engine Manufacturers", 3).key(key::Enter);
+    w.s.at("Available Engine Models", 4).key(key::Enter);
+    w.s.at("answer row 12", 5).type("350");
+    w.s.at("Lifter Types", 7).key(key::Enter);
+    w.s.at("answer row 14", 9).type("3450");
+    w.s.at("Intended Usage", 6).key(key::Enter);
+    w.s.at("answer row 16", 8).type("26.00");
+    w.s.at("answer row 17", 10).type("3.08");
+    w.s.at("Transmission Types", 11).key(key::Down).key(key::Enter);  // AUTO
+    w.s.at("answer row 20", 16).key('2').key(key::Esc);
+    w.s.at("Transmission Types", 11).key(key::Enter);  // AUTO again
+    w.s.at("answer row 20", 16).check([&] { EXPECT_EQ(trimmed(ctx, 20, 28, 5), "0"); });  // the "2" is gone
+    w.s.key(key::Reject);
+    w.run();
+    EXPECT_EQ(ctx.WORKSHEET.STALL_RPM, 0);  // Esc does not take what was typed
+}
+
 TEST(WorksheetWalk, GearStallAndCompressionLeftAtZeroTakeTheDefaults) {
     Worksheet w;
     Context& ctx = w.ctx;
