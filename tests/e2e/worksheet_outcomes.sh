@@ -101,6 +101,19 @@ Esc    # leaves the main menu
   grep -Eq "Lift with $rocker Rocker Arms +$int_lift +$exh_lift( |│)" "$work/out" ||
     fail "$name: lift with $rocker rockers is not $int_lift/$exh_lift"
   grep -Eq "Lobe Separation Angle +$lobe( |│)" "$work/out" || fail "$name: lobe separation is not $lobe"
+  # The description memo, one line of the record per row of the screen.
+  local line lines=0
+  while IFS= read -r line; do
+    lines=$((lines + 1))
+    [ -z "$line" ] || grep -qF "$line" "$work/out" || fail "$name: description line \"$line\" is not shown"
+  done < <(awk -v p="$result" '
+    !inside && index($0, "," p ",") && split($0, f, ",") >= 4 && f[4] == p {
+      inside = 1; $0 = substr($0, index($0, ",\"") + 2)
+    }
+    inside {
+      last = sub(/"$/, ""); print; if (last) exit
+    }' "$src/catalog/CAMFILE.csv")
+  [ $lines -gt 0 ] || fail "$name: no description of $result in CAMFILE.csv"
 }
 
 #       name                      mk mo disp  lf weight us tyre   gear trans  stall cb in comp ex rpm  result
