@@ -3,6 +3,7 @@
 // lists, and the calculators' weight look-up.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 
@@ -35,6 +36,8 @@ struct FrameCase {
     std::function<void(Context&)> open;
     std::vector<Cells> expect;
     int bar_row, bar_first, bar_last;  // the bar on the first list row
+    std::vector<int> first_keys = {};  // keys before the list waits (the tyre type)
+    std::vector<std::array<int, 3>> attrs = {};  // row, column, colour
 };
 
 TEST(MemberFrames, EachListDrawsItsBoxTitlesArrowLineAndBar) {
@@ -96,6 +99,38 @@ TEST(MemberFrames, EachListDrawsItsBoxTitlesArrowLineAndBar) {
          [](Context& ctx) { CS_VEH_DSP2(ctx); },
          {{16, 25, "┌─────────Vehicle Type───"}, {14, 33, "..."}, {15, 48, "."}, {17, 69, " 3200"}},
          17, 27, 74},
+        {"CS_TIR_DSP",
+         [](Context& ctx) {
+             ctx.TIR = {};
+             ctx.TIR.TIRE_TYPE = "M";
+             ctx.TIR.TIRE_SIZE = "P185/80R13";
+             ctx.TIR.DIAMETER = 23.5;
+             ASSERT_TRUE(ctx.TIREDIAM.add());
+         },
+         [](Context& ctx) { CS_TIR_DSP(ctx); },
+         {{11, 50, "┌───Tire Size────Diameter──┐▄"},
+          {12, 50, "│   P185/80R13     23.50   │█"},
+          {16, 32, ".←────────────────┤"},
+          {23, 50, "└──────────────────────────┘█"},
+          {24, 50, "..▀"},
+          {24, 78, "▀."}},
+         12, 53, 74, {'M'},
+         {{{11, 54, 0x4F}, {11, 67, 0x4F}, {16, 33, 0x4F}, {13, 60, 0x71}, {12, 78, 0x70}, {24, 60, 0x70}}}},
+        {"CS_TIR_DSP2",
+         [](Context& ctx) {
+             ctx.TIR = {};
+             ctx.TIR.TIRE_TYPE = "M";
+             ctx.TIR.TIRE_SIZE = "P185/80R13";
+             ctx.TIR.DIAMETER = 23.5;
+             ASSERT_TRUE(ctx.TIREDIAM.add());
+         },
+         [](Context& ctx) { CS_TIR_DSP2(ctx); },
+         {{11, 50, "┌───Tire Size────Diameter──┐▄"},
+          {12, 68, " 23.50"},
+          {16, 33, "................."},
+          {16, 50, "│"},
+          {23, 50, "└"}},
+         12, 53, 74, {'M'}},
     };
     for (const FrameCase& c : cases) {
         testing::TestProgram p;
@@ -103,8 +138,10 @@ TEST(MemberFrames, EachListDrawsItsBoxTitlesArrowLineAndBar) {
         c.fill(ctx);
         testing::fill_background(ctx.rt.screen);
         ctx.ACTION = 4;
+        for (int k : c.first_keys) p.keys.push(k);
         p.keys.probe([&] {
             const Screen& s = ctx.rt.screen;
+            for (const auto& [row, col, a] : c.attrs) EXPECT_EQ(testing::attr(s, row, col), a) << c.name << " at " << row << "," << col;
             for (const Cells& e : c.expect) {
                 const std::string want = e.text;
                 const int width = static_cast<int>(cp437::from_utf8(want).value_or(want).size());
@@ -119,6 +156,7 @@ TEST(MemberFrames, EachListDrawsItsBoxTitlesArrowLineAndBar) {
         p.keys.push(key::Enter);
         c.open(ctx);
         EXPECT_EQ(ctx.ACTION, 0) << c.name;
+        EXPECT_EQ(p.keys.remaining(), 0u) << c.name;
     }
 }
 
