@@ -143,6 +143,41 @@ TEST(WorksheetWalk, EscInTheStallSpeedGoesBackToTheTransmission) {
     EXPECT_EQ(ctx.WORKSHEET.STALL_RPM, 0);  // Esc does not take what was typed
 }
 
+TEST(WorksheetWalk, WeightAndTyreListsLeftWithoutAChoiceAskForTheAnswerAgain) {
+    Worksheet w;
+    Context& ctx = w.ctx;
+    WorksheetScript& s = w.s;
+    s.at("no visible field", 1).key(key::Enter);
+    s.at("answer row 9", 2).type("1969 Camaro");
+    s.at("Engine Manufacturers", 3).key(key::Enter);
+    s.at("Available Engine Models", 4).key(key::Enter);
+    s.at("answer row 12", 5).type("350");
+    s.at("Lifter Types", 7).key(key::Enter);
+    s.at("answer row 14", 9).key(key::Enter);  // no weight: the vehicle list
+    s.at("Vehicle Type", 9).key(key::Esc);
+    s.at("answer row 14", 9).key(key::Enter);  // asked again, the same help
+    s.at("Vehicle Type", 9).key(key::Down).key(key::Enter);  // Mid-size, 3500
+    s.at("Intended Usage", 6).check([&] { EXPECT_EQ(cells(ctx.rt.screen, 14, 28, 5), " 3500"); });
+    s.key(key::Enter);
+    s.at("answer row 16", 8).type("30.00");  // above the upper limit: the tyre list
+    s.at("Tire Types", 8).key(key::Esc);
+    s.at("answer row 16", 8).type("21.00");  // on the lower limit
+    s.at("Tire Types", 8).key(key::Down).key(key::Enter);  // metric
+    s.check([&] { EXPECT_EQ(cells(ctx.rt.screen, 11, 54, 9), "Tire Size"); });
+    s.key(key::Esc);  // the metric list left too: asked again
+    s.at("answer row 16", 8).type("26.00");  // on the limit lowered below
+    s.at("Tire Types", 8).key(key::Enter);  // metric again, the highlight on it
+    s.key(key::Enter);  // P215/65R15, 26.00: taken without a second check
+    s.at("answer row 17", 10).check([&] { EXPECT_EQ(cells(ctx.rt.screen, 16, 28, 5), "26.00"); });
+    s.key(key::Reject);
+    ctx.CONFIG.CONFIG_TIRE_MAX = 26.0;
+    w.run();
+    EXPECT_EQ(ctx.WORKSHEET.VEH_WEIGHT, 3500);
+    EXPECT_EQ(ctx.WORKSHEET.WEIGHT_CLASS, 2);
+    EXPECT_DOUBLE_EQ(ctx.WORKSHEET.TIRE_DIAM.value(), 26.0);
+    EXPECT_EQ(ctx.WORKSHEET.TIRE_SIZE.clip(), "P215/65R15");
+}
+
 TEST(WorksheetWalk, GearStallAndCompressionLeftAtZeroTakeTheDefaults) {
     Worksheet w;
     Context& ctx = w.ctx;
