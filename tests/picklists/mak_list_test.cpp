@@ -104,6 +104,7 @@ TEST(MakerList, LookUpOpensOnTheCurrentAnswer) {
     struct Case {
         std::int16_t current;
         Shown expect;
+        std::int16_t read_before = 0;  // a maker read earlier, then the current answer
     };
     const Case cases[] = {
         {12, {12, 1}},  // the answer in the top row, highlighted
@@ -111,18 +112,26 @@ TEST(MakerList, LookUpOpensOnTheCurrentAnswer) {
         {27, {22, 6}},  // near the end: the last full page, the answer highlighted in it
         {30, {22, 9}},
         {1, {1, 1}},
+        // The answer cleared after a maker was chosen: the failed read does not leave
+        // the list on the maker read before.
+        {0, {1, 1}, 27},
     };
     for (const Case& c : cases) {
         testing::TestProgram p;
         Context& ctx = p.ctx;
         add_makers(ctx, 30);
+        if (c.read_before) {
+            ctx.MAK.MFR_NO = c.read_before;
+            ASSERT_TRUE(ctx.ENGMAKE.get(key::MAK_KEY1));
+        }
         read_current(ctx, c.current);
         const std::string why = "current maker " + std::to_string(c.current);
         p.keys.probe([&] { expect_page(ctx.rt.screen, c.expect.top, c.expect.top + 8, c.expect.bar, why); });
         p.keys.push(key::Enter);
         CS_MAK_DSP(ctx);
         EXPECT_EQ(ctx.ACTION, 0) << why;
-        EXPECT_EQ(ctx.MAK.MFR_NO, c.current) << why << ": Enter takes the highlighted maker";
+        const int chosen = c.expect.top + c.expect.bar - 1;
+        EXPECT_EQ(ctx.MAK.MFR_NO, chosen) << why << ": Enter takes the highlighted maker";
     }
 }
 
