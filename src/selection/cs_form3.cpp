@@ -421,6 +421,7 @@ void CS_FORM3(Context& ctx) {
                     break;
                 }
                 CS_ASK_OK(ctx);
+                if (ctx.rt.last_key() == key::Reject) return;  // as everywhere on the worksheet
                 if (ctx.YES_NO == "YES") {
                     message(ctx, 18);
                     chosen_go_on(AskOk);
@@ -455,6 +456,7 @@ void CS_FORM3(Context& ctx) {
                     break;
                 }
                 CS_REPEAT(ctx);
+                if (ctx.rt.last_key() == key::Reject) return;
                 if (ctx.YES_NO == "NO") {
                     CLR_CALCS(ctx);
                     form.select(End);

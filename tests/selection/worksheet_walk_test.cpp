@@ -345,5 +345,31 @@ TEST(WorksheetWalk, RejectKeyLeavesAtOnceFromAnAnswerOrAList) {
     }
 }
 
+// The two end pop-ups left with the reject key keep YES_NO as it was, which would send
+// input back to the first answer ("NO" to the confirmation, the "YES" it was given
+// when the repeat prompt comes): the reject key must leave the worksheet all the same.
+TEST(WorksheetWalk, RejectKeyInTheEndPopUpsLeavesAtOnce) {
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeat prompt" : "confirmation");
+        Worksheet w;
+        w.s.answers_up_to_exhaust().key(key::Enter);
+        if (repeat) {
+            w.s.at("Are your choices correct?", 17).key(key::Up).key(key::Enter);  // YES
+            w.s.at("Your report options are:", 19).key(key::Down).key(key::Enter);  // PRINT
+            w.s.at("Would you like to try again?", 20).key(key::Reject);
+        } else {
+            w.s.at("Are your choices correct?", 17).key(key::Reject);
+        }
+        w.ctx.YES_NO = "NO";
+        w.ctx.ACTION = 7;
+        w.run();
+        EXPECT_EQ(w.ctx.YES_NO.clip(), repeat ? "YES" : "NO");
+        if (!repeat) {
+            EXPECT_EQ(w.ctx.ACTION, 7);  // (the confirmation's choice sets it to 0)
+        }
+        EXPECT_EQ(w.ctx.rt.screen.open_windows(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace rs
