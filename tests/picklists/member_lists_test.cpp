@@ -346,6 +346,8 @@ TEST(TyreList, TypeMenuFirstThenOnlyThatTypeWhereverPagingGoes) {
     check(tyres("M", 5, 15), 1, "PgDn: the last full page of metric tyres");
     p.keys.push(key::PgDn);
     check(tyres("M", 5, 15), 1, "no racing tyre after the last metric one");
+    p.keys.push(key::PgUp);
+    check(tyres("M", 1, 11), 1, "PgUp four tyres after the first metric one stops at it");
     p.keys.push(key::CtrlPgDn);
     check(tyres("M", 5, 15), 11, "Ctrl+PgDn");
     p.keys.push(key::Down);
