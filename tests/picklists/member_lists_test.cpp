@@ -205,6 +205,7 @@ TEST(ModelList, ShowsOnlyTheChosenMakersModelsInModelNumberOrder) {
         {key::PgDn, models({17, 19, 20, 22, 23, 25, 26, 28, 29}), 1},  // 28 and 29 left: shifts by two
         {key::CtrlPgUp, models({1, 2, 4, 5, 7, 8, 10, 11, 13}), 1},
         {key::CtrlPgDn, models({17, 19, 20, 22, 23, 25, 26, 28, 29}), 9},
+        {key::PgUp, models({4, 5, 7, 8, 10, 11, 13, 14, 16}), 9},  // back over 15, 12, 9, 6
     };
     for (const Step& st : steps) {
         if (st.key) p.keys.push(st.key);
