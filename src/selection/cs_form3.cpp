@@ -299,6 +299,7 @@ void CS_FORM3(Context& ctx) {
                 break;
             case Weight:
                 GET_WEIGHT(ctx);
+                if (ctx.rt.last_key() == key::Reject) return;  // in the vehicle list
                 if (w.VEH_WEIGHT == 0)
                     form.select(Weight);
                 else
@@ -329,6 +330,7 @@ void CS_FORM3(Context& ctx) {
                 break;
             case Tire:
                 GET_TIRE(ctx);
+                if (ctx.rt.last_key() == key::Reject) return;  // in the tyre list
                 if (ctx.TIRE_ERROR == 1)
                     form.select(Tire);
                 else

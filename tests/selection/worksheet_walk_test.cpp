@@ -326,12 +326,16 @@ TEST(WorksheetWalk, RejectKeyLeavesAtOnceFromAnAnswerOrAList) {
     struct Case {
         const char* name;
         int answers;  // how many steps of the forward walk before the reject key
-    } cases[] = {{"on the first stop", 0}, {"in the first answer", 1}, {"in the maker list", 2}, {"in the weight", 6}};
+    } cases[] = {{"on the first stop", 0}, {"in the first answer", 1}, {"in the maker list", 2}, {"in the weight", 6},
+                 {"in the vehicle list", 7},  {"in the tyre list", 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Worksheet w;
         const std::vector<std::vector<int>> steps = {
             {key::Enter}, {'A', key::Enter}, {key::Enter}, {key::Enter}, {'3', '5', '0', key::Enter}, {key::Enter},
+            {key::Enter},  // no weight: the vehicle list
+            {key::Enter}, {key::Enter},
+            {key::Enter},  // no tyre: the tyre type menu
         };
         for (int i = 0; i < c.answers; ++i)
             for (int k : steps[static_cast<std::size_t>(i)]) w.p.keys.push(k);
