@@ -24,20 +24,11 @@ void CS2_RPT_MNU(Context& ctx) {
     form.open();
     ctx.rt.screen.cursor_off();
     for (;;) {
-        form.reset_alerts();
-        form.alert(key::Accept);
-        form.alert(key::Reject);
-        const int field = form.accept();
-        const int k = form.last_key();
-        if (k == key::Reject) return;
-        if (k == key::Accept) {
-            form.take_all();
-            form.complete_all();
-            continue;
-        }
+        const int field = form.accept_screen();
+        if (field == 0) return;
         switch (field) {
             case 1:
-                if (k == key::Esc) return;
+                if (form.last_key() == key::Esc) return;
                 break;
             case 2:
                 if (ctx.REPORT_MODE == "PRINT")

@@ -5,7 +5,7 @@
 #include "output/output.h"
 #include "output/popup_frame.h"
 #include "runtime/form.h"
-#include "runtime/keys.h"
+#include "picklists/choice_popup.h"
 
 namespace rs {
 
@@ -19,26 +19,7 @@ void CS_REPEAT(Context& ctx) {
     form.placeholder(wrow(form, 5), wcol(form, 24));
     form.menu(ctx.YES_NO, {{wrow(form, 3), wcol(form, 5), "YES"}, {wrow(form, 5), wcol(form, 5), "NO"}}, 0x1F, 23);
     form.placeholder(wrow(form, 5), wcol(form, 7));
-    form.open();
-    ctx.rt.screen.cursor_off();
-    for (;;) {
-        form.reset_alerts();
-        form.alert(key::Accept);
-        form.alert(key::Reject);
-        const int field = form.accept();
-        const int k = form.last_key();
-        if (k == key::Reject) return;
-        if (k == key::Accept) {
-            form.take_all();
-            form.complete_all();
-            continue;
-        }
-        if (field == 1 && k == key::Esc) return;
-        if (field == 3) {
-            ctx.ACTION = 0;
-            return;
-        }
-    }
+    run_choice_popup(ctx, form);
 }
 
 }  // namespace rs

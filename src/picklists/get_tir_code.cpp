@@ -1,5 +1,6 @@
 // GET_TIR_CODE: the tyre type menu the tyre lists open first. The chosen letter goes
 // into TIR:TIRE_TYPE with ACTION 0; Esc or the reject key leave both as they were.
+#include "picklists/choice_popup.h"
 #include "picklists/pick_list.h"
 #include "picklists/picklists.h"
 
@@ -16,25 +17,7 @@ void GET_TIR_CODE(Context& ctx) {
     form.placeholder(16, 50);
     form.menu(ctx.TIR.TIRE_TYPE, {{16, 50, "E"}, {17, 50, "M"}, {18, 50, "R"}}, kPickBarAttr, 21);
     form.placeholder(18, 71);
-    form.open();
-    ctx.rt.screen.cursor_off();
-    for (;;) {
-        form.reset_alerts();
-        form.alert(key::Reject);
-        form.alert(key::Accept);
-        const int field = form.accept();
-        if (form.last_key() == key::Reject) return;
-        if (form.last_key() == key::Accept) {
-            form.take_all();
-            form.complete_all();
-            continue;
-        }
-        if (field == 1 && form.last_key() == key::Esc) return;
-        if (field == 3) {
-            ctx.ACTION = 0;
-            return;
-        }
-    }
+    run_choice_popup(ctx, form);
 }
 
 }  // namespace rs

@@ -323,6 +323,20 @@ int Form::read_key() {
     }
 }
 
+int Form::accept_screen(std::initializer_list<int> more) {
+    reset_alerts();
+    alert(key::Reject);
+    alert(key::Accept);
+    for (int k : more) alert(k);
+    for (;;) {
+        const int n = accept();
+        if (last_key() == key::Reject) return 0;
+        if (last_key() != key::Accept) return n;
+        take_all();
+        complete_all();
+    }
+}
+
 int Form::accept() {
     if (!open_) open();
     if (fields_.empty()) return 0;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ public:
 
     // ---- Input.
     int accept();
+    // The wait of a screen that honours the accept and reject keys: the accept key
+    // takes every value and completes the rest of the screen; gives the field
+    // completed, or 0 after the reject key. Alerts only those two keys and `more`.
+    int accept_screen(std::initializer_list<int> more = {});
     int field() const { return current_; }  // the field completed last
     int last_key() const { return rt_.last_key(); }
     void select(int n);  // input continues at field n

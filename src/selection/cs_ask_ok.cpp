@@ -3,7 +3,7 @@
 #include "data/context.h"
 #include "runtime/form.h"
 #include "selection/selection.h"
-#include "selection/yes_no_popup.h"
+#include "picklists/choice_popup.h"
 
 namespace rs {
 

@@ -63,16 +63,8 @@ void MENU1(Context& ctx) {
         form.draw();
         ctx.FROM_WORKSHEET = 0;
         ctx.rt.set_idle([&ctx] { SHOWTIME(ctx); });
-        form.reset_alerts();
-        form.alert(key::Reject);
-        form.alert(key::Accept);
-        const int field = form.accept();
-        if (form.last_key() == key::Reject) return;
-        if (form.last_key() == key::Accept) {
-            form.take_all();
-            form.complete_all();
-            continue;
-        }
+        const int field = form.accept_screen();
+        if (field == 0) return;
         switch (field) {
             case 1:
                 if (form.last_key() == key::Esc) return;
