@@ -132,6 +132,7 @@ private:
     void DRAW_PAGE();
     void FETCH_AFTER();
     void FETCH_BEFORE();
+    void take_entry();  // the record read into PAGE_TABLE's entry buffer
     void ANCHOR_AFTER();
     void ANCHOR_BEFORE();
     void PAGE_FIRST();
@@ -400,6 +401,16 @@ void PickList<Rec>::DRAW_PAGE() {
 }
 
 template <class Rec>
+void PickList<Rec>::take_entry() {
+    PageEntry& e = PAGE_TABLE.entry();
+    e.columns.clear();
+    for (const auto& c : s_.columns) e.columns.push_back(c.text(buffer()));
+    e.key = Rec{};
+    s_.copy_key(buffer(), e.key);
+    e.pos = file_.position();
+}
+
+template <class Rec>
 void PickList<Rec>::FETCH_AFTER() {
     FOUND = false;
     while (!file_.at_end()) {
@@ -410,12 +421,7 @@ void PickList<Rec>::FETCH_AFTER() {
         }
         if (s_.filter && !s_.filter(buffer())) continue;
         FOUND = true;
-        PageEntry& e = PAGE_TABLE.entry();
-        e.columns.clear();
-        for (const auto& c : s_.columns) e.columns.push_back(c.text(buffer()));
-        e.key = Rec{};
-        s_.copy_key(buffer(), e.key);
-        e.pos = file_.position();
+        take_entry();
         PAGE_TABLE.add();
         // The page never holds more than PAGE_ROWS entries: the top one goes.
         const auto over = static_cast<std::ptrdiff_t>(PAGE_TABLE.count()) - PAGE_ROWS;
@@ -435,12 +441,7 @@ void PickList<Rec>::FETCH_BEFORE() {
         }
         if (s_.filter && !s_.filter(buffer())) continue;
         FOUND = true;
-        PageEntry& e = PAGE_TABLE.entry();
-        e.columns.clear();
-        for (const auto& c : s_.columns) e.columns.push_back(c.text(buffer()));
-        e.key = Rec{};
-        s_.copy_key(buffer(), e.key);
-        e.pos = file_.position();
+        take_entry();
         PAGE_TABLE.add_at(1);
         if (PAGE_TABLE.get(static_cast<std::size_t>(PAGE_ROWS) + 1)) PAGE_TABLE.del();
         return;
