@@ -207,11 +207,13 @@ void Form::reset_screen_value(Field& f) {
     if (f.var.is_text())
         f.screen = trim(f.pic.format(f.var.text()));
     else {
+        // The edit text is the value without the mask's blanks and separators: a sign
+        // shown apart from the digits ("-  5.50") is edited as "-5.50".
         std::string shown = f.pic.format(f.var.number());
         std::string plain;
         for (char c : shown)
-            if (c != ',') plain.push_back(c);
-        f.screen = trim(plain);
+            if (c != ',' && c != ' ') plain.push_back(c);
+        f.screen = plain;
     }
     if (f.var.is_text()) {
         // Strings keep their leading blanks; only the trailing ones go.

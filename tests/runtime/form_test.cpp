@@ -182,6 +182,23 @@ TEST(FormEntry, ShowsItsEditColourAndTheCursorOnlyWhileEditing) {
     EXPECT_EQ(name.clip(), "Bob") << "nothing is taken before the field completes";
 }
 
+// The piston dome volume's mask: a sign, blanks for leading zeros, two decimals.
+TEST(FormEntry, ANegativeValueIsEditedAtTheCursorLikeAnyOther) {
+    ListKeyboard keys({key::End, key::Backspace, '5', key::Enter});
+    NullDisplay display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    double dome = -5.5;
+    Form form(rt, {1, 1, 25, 80}, 0x2F);
+    form.entry(11, 28, Picture::number("-zz9.99"), dome);
+    form.open();
+    EXPECT_EQ(cells(rt.screen, 11, 28, 7), "-  5.50");
+    EXPECT_EQ(form.accept(), 1);
+    EXPECT_EQ(rt.screen.bells(), 0) << "the digit typed after the last one fits the mask";
+    EXPECT_DOUBLE_EQ(dome, -5.55);
+    EXPECT_EQ(cells(rt.screen, 11, 28, 7), "-  5.55");
+}
+
 TEST(FormMenu, HighlightStartsOnTheCurrentItemAndEnterChoosesIt) {
     ListKeyboard keys({key::Down, key::Enter});
     NullDisplay display;
