@@ -436,7 +436,9 @@ bool Form::run_entry(int n) {
             return false;
         }
         if (k == key::Enter || k == key::Tab) {
-            if (f.kind == FieldKind::Entry && !f.var.is_text() && !f.pic.parse(text)) {
+            // Text left as it was shown needs no parsing: nothing is taken from it (a
+            // value too large for its mask shows as asterisks and is kept).
+            if (text != f.screen && !f.var.is_text() && !f.pic.parse(text)) {
                 rt_.bell();
                 continue;
             }

@@ -199,6 +199,24 @@ TEST(FormEntry, ANegativeValueIsEditedAtTheCursorLikeAnyOther) {
     EXPECT_EQ(cells(rt.screen, 11, 28, 7), "-  5.55");
 }
 
+TEST(FormEntry, EnterPassesAValueTooLargeForItsMaskWhenNothingWasTyped) {
+    ListKeyboard keys({key::Enter, key::Enter});
+    NullDisplay display;
+    FixedClock clock{1, 0};
+    Runtime rt{keys, display, clock};
+    std::int16_t count = 123;
+    std::int16_t other = 4;
+    Form form(rt, {1, 1, 25, 80}, 0x2F);
+    form.entry(5, 10, Picture::number("99"), count);
+    form.entry(6, 10, Picture::number("99"), other);
+    form.open();
+    EXPECT_EQ(cells(rt.screen, 5, 10, 2), "**");
+    EXPECT_EQ(form.accept(), 1);
+    EXPECT_EQ(form.accept(), 2) << "input moved on to the next field";
+    EXPECT_EQ(rt.screen.bells(), 0);
+    EXPECT_EQ(count, 123) << "the value is kept as it was";
+}
+
 TEST(FormMenu, HighlightStartsOnTheCurrentItemAndEnterChoosesIt) {
     ListKeyboard keys({key::Down, key::Enter});
     NullDisplay display;
