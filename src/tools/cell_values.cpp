@@ -142,6 +142,19 @@ Parsed<std::string> parse_text(std::string_view cell, std::size_t width) {
         std::snprintf(buf, sizeof buf, "character U+%04lX has no code page 437 form", static_cast<unsigned long>(cp));
         return {std::nullopt, buf};
     }
+    // The picture glyphs of bytes 0x01-0x1F and 0x7F (the bullet, the arrows, the note)
+    // are control codes in the data files: the bell, escape, a line feed on a printer.
+    for (std::size_t k = 0, at = 0; k < bytes->size(); ++k) {
+        auto b = static_cast<unsigned char>((*bytes)[k]);
+        if (b < 0x20 || b == 0x7F) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "character U+%04lX is the control code 0x%02X in code page 437",
+                          static_cast<unsigned long>(decode_at(cell, at)), b);
+            return {std::nullopt, buf};
+        }
+        auto lead = static_cast<unsigned char>(cell[at]);
+        at += lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+    }
     std::string clipped = clip_right(*bytes);
     if (clipped.size() > width)
         return {std::nullopt, "text of " + std::to_string(clipped.size()) + " characters is longer than " +

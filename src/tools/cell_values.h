@@ -29,7 +29,8 @@ Parsed<double> parse_real(std::string_view cell);
 // at most `places` after it. Returns the value scaled by 10^places.
 Parsed<std::int64_t> parse_decimal(std::string_view cell, int digits, int places);
 // A UTF-8 text of at most `width` code page 437 characters (trailing blanks do not
-// count); control characters are faults. Returns the code page 437 bytes, clipped.
+// count); control characters are faults, and so are the picture glyphs code page 437
+// keeps on its control codes (U+2022 is 0x07). Returns the code page 437 bytes, clipped.
 Parsed<std::string> parse_text(std::string_view cell, std::size_t width);
 // A memo of at most `lines` lines of `width` characters each, lines separated by LF or
 // CRLF. Returns exactly `lines` code page 437 lines (missing ones empty).

@@ -51,6 +51,9 @@ TEST(CatalogCheck, EachPlantedFaultIsReportedWhereItIs) {
          {"USAGE.csv:3:2: USAGE_DESC: text of 29 characters is longer than 25"}},
         {"not code page 437", "TOPIC.csv", "Cam selection", "Cam selection \xE2\x82\xAC",
          {"TOPIC.csv:3:2: TOPIC_DESC: character U+20AC has no code page 437 form"}},
+        // The bullet is byte 0x07 of code page 437: the bell, were the text printed.
+        {"picture glyph of a control code", "TOPIC.csv", "Cam selection", "\xE2\x80\xA2 Cam selection",
+         {"TOPIC.csv:3:2: TOPIC_DESC: character U+2022 is the control code 0x07 in code page 437"}},
         {"memo with too many lines", "CAMFILE.csv", "Third line of text\"", "Third line of text\nFourth line\"",
          {"CAMFILE.csv:4:35: PART_DESC: memo of 4 lines is longer than 3"}},
         {"memo line too long", "TECHNOTE.csv", "Match the springs to the cam.",
