@@ -90,10 +90,14 @@ std::string Picture::format(double value) const {
             break;
     }
     double scale = std::pow(10.0, decimals_);
-    long long scaled = std::llround(std::fabs(value) * scale);
-    bool negative = value < 0 && scaled != 0;
     long long limit = 1;
     for (int i = 0; i < int_digits_ + decimals_; ++i) limit *= 10;
+    // Checked before rounding to an integer: an infinite, undefined or huge value has no
+    // integer (llround of it gives nonsense that would show as zero).
+    const double magnitude = std::fabs(value) * scale;
+    if (!(magnitude < static_cast<double>(limit))) return std::string(static_cast<std::size_t>(width_), '*');
+    long long scaled = std::llround(magnitude);
+    bool negative = value < 0 && scaled != 0;
     if (scaled >= limit || (negative && !sign_)) return std::string(static_cast<std::size_t>(width_), '*');
 
     // Digits of the value, int_digits_ + decimals_ of them, leading zeros included.

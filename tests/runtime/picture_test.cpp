@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/clock.h"
 
 namespace rs {
@@ -23,6 +25,14 @@ TEST(Picture, NumericMasksShowValues) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Picture::number(c.mask).format(c.value), c.shown) << c.mask << " " << c.value;
+    }
+}
+
+TEST(Picture, ValuesBeyondEveryMaskShowAsAsterisks) {
+    // A calculation dividing by a zero answer, or a value far beyond the mask.
+    for (double v : {1e300, -1e300, 1e19, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        EXPECT_EQ(Picture::number("zzz9").format(v), "****") << v;
+        EXPECT_EQ(Picture::number("-zz9.99").format(v), "*******") << v;
     }
 }
 
