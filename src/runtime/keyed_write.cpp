@@ -193,8 +193,13 @@ bool KeyedFile::add() {
 
     if (!m.mark_dirty()) return false;
     m.step(WriteStep::MarkDirty);
-    if (!fileio::pwrite_full(m.data.get(), m.buf.data(), m.rec_len, std::uint64_t{m.records} * m.rec_len))
-        return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
+    if (!fileio::pwrite_full(m.data.get(), m.buf.data(), m.rec_len, std::uint64_t{m.records} * m.rec_len)) {
+        // Part of the record may have gone out (a full disk): cut it off again, or the
+        // data file would no longer be a whole number of records and never open again.
+        const int why = errno;
+        (void)::ftruncate(m.data.get(), static_cast<off_t>(std::uint64_t{m.records} * m.rec_len));
+        return m.fail(ferr::WriteFailed, fileio::errno_text(why));
+    }
     m.step(WriteStep::DataWritten);
     if (::fdatasync(m.data.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.step(WriteStep::DataFlushed);

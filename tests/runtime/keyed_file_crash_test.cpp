@@ -2,6 +2,9 @@
 // open (with a rebuild when it asks for one) must find every record reported written,
 // the interrupted record either whole or absent, and nothing else.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,6 +104,31 @@ TEST(KeyedFileCrash, AWriteInterruptedAtEveryStepLosesNothingReported) {
         }
         EXPECT_EQ(interrupted_at.size(), 6u) << op.name << " passes every write step";
     }
+}
+
+// The disk fills up halfway through a record: a file size limit stands in for it.
+TEST(KeyedFileCrash, AnAddThatFailsHalfwayLeavesNoPartOfItsRecord) {
+    TempDir dir;
+    {
+        KeyedFile f(tiny_spec());
+        ASSERT_TRUE(f.create(dir.path()));
+        add_rows(f, COMMITTED);
+        const auto data_size = std::filesystem::file_size(dir.file("TINY.DAT"));
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit tight = old;
+        tight.rlim_cur = data_size + 10;
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        put_row(f.buffer(), {33, "DELTA", 900, "mx"});
+        const bool added = f.add();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_FALSE(added);
+        EXPECT_EQ(f.error_code(), ferr::WriteFailed);
+        EXPECT_EQ(std::filesystem::file_size(dir.file("TINY.DAT")), data_size);
+    }
+    EXPECT_EQ(recover(dir, "add past the size limit"), sorted(COMMITTED));
 }
 
 TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
