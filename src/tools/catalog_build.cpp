@@ -4,12 +4,16 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 
+#include "data/record_io.h"
 #include "runtime/dir_lock.h"
 #include "tools/catalog.h"
 
@@ -128,6 +132,19 @@ std::string not_a_data_dir(const std::string& dir) {
     return ec ? ec.message() : std::string();
 }
 
+// The highest selection number (the LONG at the start of each whole 155-byte record) of
+// a history file; 0 when it holds none or cannot be read.
+std::int32_t highest_in_history(const fs::path& history) {
+    constexpr std::size_t kRecord = 155;
+    std::int32_t high = 0;
+    std::ifstream in(history, std::ios::binary);
+    std::array<char, kRecord> rec{};
+    while (in.read(rec.data(), rec.size())) {
+        high = std::max(high, get_long(reinterpret_cast<const std::uint8_t*>(rec.data())));
+    }
+    return high;
+}
+
 std::string strip_slashes(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     return p;
@@ -234,6 +251,17 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         fs::remove_all(tmp, ec);
         return 1;
     };
+    // A history kept without its counter: the counter written new continues after the
+    // highest number saved, or a number would be handed out a second time.
+    const fs::path history = fs::path(keep_from) / "HISTORY.DAT";
+    if (!keep_from.empty() && fs::exists(history) && !fs::exists(fs::path(keep_from) / "RECNUM.DAT")) {
+        Table& recnum = cat.table("RECNUM");
+        if (recnum.rows.empty()) recnum.rows.push_back(Row{0, 0, {}, {}, blank_record(*recnum.file)});
+        const FileInfo& fi = *recnum.file;
+        std::uint8_t* bytes = recnum.rows.front().bytes.data();
+        const std::int32_t high = highest_in_history(history);
+        if (get_whole(fi, fi.fields.front(), bytes) < high) set_whole(fi, fi.fields.front(), bytes, high);
+    }
     std::vector<std::string> kept;
     for (const FileInfo& fi : catalogue_files()) {
         const bool counter = fi.name == "MAILLIST" || fi.name == "RECNUM";
@@ -250,7 +278,6 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         }
         if (!write_file(cat, fi.name, tmp, error)) return fail();
     }
-    const fs::path history = fs::path(keep_from) / "HISTORY.DAT";
     if (!keep_from.empty() && fs::exists(history)) {
         if (!copy_file(history, fs::path(tmp) / "HISTORY.DAT", error)) return fail();
         kept.push_back("HISTORY.DAT");

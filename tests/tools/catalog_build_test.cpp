@@ -155,6 +155,32 @@ TEST(CatalogBuild, RebuildKeepsTheCounterFiles) {
     EXPECT_FALSE(fs::exists(dir / "DATA.tmp"));
 }
 
+// A DATA that lost its counter but kept its history: the rebuilt counter continues after
+// the highest number saved, so that no selection number comes round a second time.
+TEST(CatalogBuild, RebuiltCounterContinuesAfterTheHistory) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    const fs::path data = dir / "DATA";
+    ASSERT_EQ(run_tool({"build", src.string(), data.string()}).status, 0);
+    std::string history;
+    for (std::int32_t n : {11, 12, 10}) history += long_bytes(n) + std::string(151, ' ');
+    write_text(data / "HISTORY.DAT", history + "\x0D");  // and a partial record
+    fs::remove(data / "RECNUM.DAT");
+
+    const struct {
+        const char* source;  // RECNUM.csv, none when empty
+        std::int32_t counter;
+    } cases[] = {{"", 12}, {"LAST_NO\n3\n", 12}, {"LAST_NO\n40\n", 40}};
+    for (const auto& c : cases) {
+        if (*c.source) write_text(src / "RECNUM.csv", c.source);
+        ToolRun r = run_tool({"build", src.string(), data.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(read_text(data / "RECNUM.DAT"), long_bytes(c.counter)) << c.source;
+        EXPECT_EQ(read_text(data / "HISTORY.DAT"), history + "\x0D");
+        fs::remove(data / "RECNUM.DAT");
+    }
+}
+
 TEST(CatalogBuild, FaultySourcesLeaveDataAsItWas) {
     ScratchDir dir;
     fs::path src = copy_fixture(dir);
