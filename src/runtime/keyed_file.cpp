@@ -181,7 +181,14 @@ bool KeyedFile::open(const std::string& dir) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         return m.fail(ferr::Damaged, path + " is not a readable file");
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size % m.rec_len != 0 && fileio::file_exists(m.dirty_path())) {
+        // A write was interrupted, and only an add writes past the last record: the
+        // partial record at the end is that add, never reported done. Cut it off; the
+        // marker makes load_keys() ask for a rebuild.
+        const std::uint64_t whole = size - size % m.rec_len;
+        if (::ftruncate(fd.get(), static_cast<off_t>(whole)) == 0) size = whole;
+    }
     if (size % m.rec_len != 0) return m.fail(ferr::BadSize);
     if (size / m.rec_len > UINT32_MAX) return m.fail(ferr::Damaged, path + " holds too many records");
     m.records = static_cast<std::uint32_t>(size / m.rec_len);

@@ -131,6 +131,33 @@ TEST(KeyedFileCrash, AnAddThatFailsHalfwayLeavesNoPartOfItsRecord) {
     EXPECT_EQ(recover(dir, "add past the size limit"), sorted(COMMITTED));
 }
 
+// The machine stops with part of an added record on the disk: the write's marker is
+// there, so the partial record is known to be an add that was never reported done.
+TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
+    TempDir dir;
+    {
+        KeyedFile f(tiny_spec());
+        ASSERT_TRUE(f.create(dir.path()));
+        add_rows(f, COMMITTED);
+    }
+    std::vector<std::uint8_t> data = read_bytes(dir.file("TINY.DAT"));
+    const std::size_t whole = data.size();
+    data.insert(data.end(), 9, 'x');
+    write_bytes(dir.file("TINY.DAT"), data);
+    write_bytes(dir.file("TINY.DIRTY"), {'x'});
+    EXPECT_EQ(recover(dir, "torn add"), sorted(COMMITTED));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("TINY.DAT")), whole + REC + MEMO)
+        << "the partial record is gone; the recovery's own add follows the last whole one";
+
+    // Without the marker nothing says where the bytes came from: the file is refused.
+    std::vector<std::uint8_t> again = read_bytes(dir.file("TINY.DAT"));
+    again.push_back('x');
+    write_bytes(dir.file("TINY.DAT"), again);
+    KeyedFile f(tiny_spec());
+    EXPECT_FALSE(f.open(dir.path()));
+    EXPECT_EQ(f.error_code(), ferr::BadSize);
+}
+
 TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
     for (int n = 1; n <= 4; ++n) {  // two key files, each written then renamed
         TempDir dir;
