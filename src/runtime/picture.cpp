@@ -202,6 +202,9 @@ std::optional<double> Picture::parse(std::string_view text) const {
             if (std::sscanf(s.c_str(), "%d:%d%2s", &h, &m, ap) < 2) return std::nullopt;
             if (h < 0 || h > 23 || m < 0 || m > 59) return std::nullopt;
             char a = static_cast<char>(ap[0] & ~0x20);
+            // With AM or PM the hours are those of a 12-hour clock: 12:05AM, not 0:05AM
+            // nor 13:05AM.
+            if ((a == 'A' || a == 'P') && (h < 1 || h > 12)) return std::nullopt;
             if (a == 'P' && h < 12) h += 12;
             if (a == 'A' && h == 12) h = 0;
             return static_cast<double>((h * 3600 + m * 60) * 100);

@@ -81,6 +81,29 @@ TEST(Picture, DatesAndTimes) {
     EXPECT_EQ(long_date(day_number({2027, 3, 1})), "March 1, 2027");
 }
 
+TEST(Picture, TypedTimesAroundMidnightAndNoon) {
+    const struct {
+        const char* typed;
+        int h, m;  // -1: refused
+    } cases[] = {
+        {"12:00AM", 0, 0},   {"12:59am", 0, 59}, {"1:00AM", 1, 0},    {"11:59AM", 11, 59},
+        {"12:00PM", 12, 0},  {"12:30 PM", 12, 30}, {"1:45PM", 13, 45}, {"11:59PM", 23, 59},
+        {"0:30", 0, 30},     {"12:00", 12, 0},   {"23:59", 23, 59},
+        {"13:00AM", -1, 0},  {"13:00PM", -1, 0}, {"0:30PM", -1, 0},   {"0:30AM", -1, 0},
+        {"24:00", -1, 0},    {"9:60AM", -1, 0},
+    };
+    for (const auto& c : cases) {
+        auto v = Picture::time().parse(c.typed);
+        if (c.h < 0) {
+            EXPECT_FALSE(v.has_value()) << c.typed;
+        } else {
+            ASSERT_TRUE(v.has_value()) << c.typed;
+            EXPECT_EQ(*v, (c.h * 3600 + c.m * 60) * 100.0) << c.typed;
+            EXPECT_EQ(*Picture::time().parse(Picture::time().format(*v)), *v) << c.typed << " shown and read back";
+        }
+    }
+}
+
 TEST(Clock, DayNumbersKeepSundayAtZero) {
     EXPECT_EQ(weekday(day_number({2026, 12, 20})), 0);  // a Sunday
     EXPECT_EQ(weekday(day_number({2026, 12, 23})), 3);  // a Wednesday
