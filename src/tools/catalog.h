@@ -29,6 +29,7 @@ std::string format_fault(const Fault& f);
 
 struct Row {
     int line = 0;                    // sources: line where the record starts; data: 0
+    std::vector<int> lines;          // sources, per field: line where its cell starts (0 when none)
     int record = 0;                  // data: record number; sources: 0
     std::vector<int> columns;        // per field: 1-based CSV column (0 when none)
     std::vector<bool> bad;           // per field: the value could not be read

@@ -256,7 +256,10 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     const fs::path history = fs::path(keep_from) / "HISTORY.DAT";
     if (!keep_from.empty() && fs::exists(history) && !fs::exists(fs::path(keep_from) / "RECNUM.DAT")) {
         Table& recnum = cat.table("RECNUM");
-        if (recnum.rows.empty()) recnum.rows.push_back(Row{0, 0, {}, {}, blank_record(*recnum.file)});
+        if (recnum.rows.empty()) {
+            recnum.rows.emplace_back();
+            recnum.rows.back().bytes = blank_record(*recnum.file);
+        }
         const FileInfo& fi = *recnum.file;
         std::uint8_t* bytes = recnum.rows.front().bytes.data();
         const std::int32_t high = highest_in_history(history);

@@ -127,6 +127,7 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
         Row row;
         row.line = rec.line;
         row.columns = column_of;
+        row.lines.assign(fi.fields.size(), 0);
         row.bad.assign(fi.fields.size(), false);
         row.bytes = blank_record(fi);
         if (rec.cells.size() != header.cells.size())
@@ -139,9 +140,11 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
                 row.bad[i] = true;
                 continue;
             }
-            std::string why = put_cell(fi, fi.fields[i], row.bytes.data(), rec.cells[static_cast<std::size_t>(col) - 1]);
+            const auto cell = static_cast<std::size_t>(col) - 1;
+            row.lines[i] = rec.lines[cell];
+            std::string why = put_cell(fi, fi.fields[i], row.bytes.data(), rec.cells[cell]);
             if (!why.empty()) {
-                faults.push_back({t.source, rec.line, col, 0, fi.fields[i].name, why});
+                faults.push_back({t.source, row.lines[i], col, 0, fi.fields[i].name, why});
                 row.bad[i] = true;
             }
         }
@@ -222,6 +225,8 @@ Fault Table::fault_at(const Row& row, int field, std::string message) const {
     f.line = row.line;
     f.record = row.record;
     if (field >= 0) {
+        const auto i = static_cast<std::size_t>(field);
+        if (i < row.lines.size() && row.lines[i] > 0) f.line = row.lines[i];
         f.column = row.columns[static_cast<std::size_t>(field)];
         f.field = file->fields[static_cast<std::size_t>(field)].name;
     }

@@ -34,6 +34,7 @@ CsvTable parse_csv(std::string_view text) {
         while (!done) {
             std::string cell;
             const int column = static_cast<int>(rec.cells.size()) + 1;
+            rec.lines.push_back(line);
             if (i < n && text[i] == '"') {
                 const int open_line = line;
                 ++i;

@@ -13,6 +13,7 @@ namespace rs::tools {
 struct CsvRecord {
     int line = 0;  // physical line (from 1) on which the record starts
     std::vector<std::string> cells;
+    std::vector<int> lines;  // per cell: the physical line it starts on
 };
 
 struct CsvError {

@@ -114,6 +114,21 @@ TEST(CatalogCheck, EachPlantedFaultIsReportedWhereItIs) {
     }
 }
 
+// Columns may come in any order: a fault in a cell after a memo of several lines names
+// the line that cell is on, not the line its record starts on.
+TEST(CatalogCheck, CellAfterAMultiLineMemoIsReportedOnItsOwnLine) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    write_text(src / "TECHNOTE.csv",
+               "NOTE,TOPIC_NO,NOTE_NO,DESC\n"
+               "\"Use break-in oil.\nRun at 2000 rpm.\",1,1,How do I break in a flat tappet cam and when?\n"
+               "\"Match the springs\r\nto the cam.\",9,2,Do I need new springs?\n");
+    ToolRun r = run_tool({"check", src.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_lines(), (Lines{"TECHNOTE.csv:3:4: DESC: text of 45 characters is longer than 40",
+                                    "TECHNOTE.csv:5:2: TOPIC_NO: topic 9 is not in TOPIC"}));
+}
+
 TEST(CatalogCheck, MissingSourceFileIsOneFault) {
     ScratchDir dir;
     fs::path src = copy_fixture(dir);
