@@ -1,6 +1,6 @@
 // GET_TRANS: the transmission answer through the pop-up CS_ASK_TRANS. "AUTO" continues
 // the worksheet at the converter stall speed, "MANUAL" clears the stall speed and
-// continues at the carburettor (the stall speed and its test are skipped); no choice
+// continues at the carburettor (the stall speed is skipped, its test passes); no choice
 // sends the worksheet back one field.
 #include "data/context.h"
 #include "runtime/form.h"
@@ -25,6 +25,9 @@ void GET_TRANS(Context& ctx, Form& worksheet) {
         worksheet.select(here + 2);
     } else {
         ctx.WORKSHEET.STALL_RPM = 0;
+        // The stall field and its test are skipped, but a manual passes the stall test:
+        // a failure left by an automatic answered before must not stay behind.
+        CS_STAL_TEST(ctx);
         ctx.RET_VAL = LOAD_MSG7(ctx, 12);
         worksheet.select(here + 4);
     }

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Key-script runs of the whole program over the sample catalogue for the ways a counter
+# clerk walks the worksheet that are not straight down it: answers corrected after
+# walking back with Esc. Each run ends on the recommendation screen and checks the part
+# number against the cam that the same answers give when typed right the first time.
+# The mailing-list question is switched off in the copy of the configuration used here.
+# Usage: worksheet_edges.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$(cd "$1" 2>/dev/null && pwd) || build=$1
+src=$(cd "$2" 2>/dev/null && pwd) || src=$2
+bin=$build/bin/revscout
+tool=$build/bin/revscout-catalog
+if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ]; then
+  echo "SKIP: revscout, revscout-catalog or the sample catalogue is not there yet"
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+cp -r "$src/catalog" "$work/catalog"
+# CONFIG_ASK_MAIL (the ninth column) off; everything else as delivered (test mode "02").
+awk -F, 'BEGIN { OFS = "," } NR == 2 { $9 = 0 } { print }' "$src/catalog/CONFIG.csv" >"$work/catalog/CONFIG.csv"
+"$tool" build "$work/catalog" "$work/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
+
+# The answers of the "exact class" outcome (docs/catalogue.md): Chevrolet, Small Block
+# V8, 350, hydraulic flat tappet, 3450 lb, Street, 25.85 in, 3.08, AUTO at 1800 rpm,
+# 4-bbl 650 vac. sec., dual plane low rise, 9.0, shorty headers: cam HL11-270H. Each
+# case replaces the keys from the transmission on (TRANS_ON) or from the carburettor on
+# (CARB_ON); what follows stays as below.
+head_keys='Enter
+Enter
+"Outcome test car" Enter
+Enter
+Enter
+"350" Enter
+Enter
+"3450" Enter
+Down Enter
+"25.85" Enter
+"3.08" Enter'
+carb_pick='Down Down Down Down Enter'  # 4-bbl 650 vac. sec.
+tail_keys='Down Enter
+"9.0" Enter
+Down Down Enter'                      # dual plane low rise, 9.0, shorty headers
+end_keys='Enter  # YES
+Enter  # Display on screen
+Snap
+Enter
+Down Enter  # I am finished
+Esc'
+
+# edge NAME EXPECTED KEYS_FROM_THE_TRANSMISSION_TO_THE_INTAKE
+edge() {
+  local name=$1 expected=$2 middle=$3
+  rm -rf "$work/run" && mkdir -p "$work/run" && cp -r "$work/DATA" "$work/run/DATA"
+  local script
+  script="$head_keys
+$middle
+$tail_keys
+$end_keys
+"
+  (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
+  local status=$?
+  if [ $status -ne 0 ]; then
+    fail "$name: the run ended with status $status: $(head -c 300 "$work/err")"
+    return
+  fi
+  grep -q "Part no\.  $expected" "$work/out" ||
+    fail "$name: the recommendation is not $expected but: $(grep -oE 'Part no\.  [A-Z0-9-]+|Let us custom grind a cam for you!' "$work/out" | head -1)"
+}
+
+# A manual transmission passes the stall test whatever the stall limits: choosing it
+# after an automatic with a stall speed below the limits must not leave that failure.
+edge "manual after a low stall" HL11-270H 'Down Enter
+"1000" Enter
+'"$carb_pick"'
+Esc          # from the intake list back to the carburettor list
+Esc          # and on to the transmission
+Up Enter     # MANUAL
+'"$carb_pick"
+
+if [ $failures -eq 0 ]; then echo "worksheet edges: all checks passed"; exit 0; fi
+exit 1
