@@ -27,8 +27,8 @@ awk -F, 'BEGIN { OFS = "," } NR == 2 { $9 = 0 } { print }' "$src/catalog/CONFIG.
 # The answers of the "exact class" outcome (docs/catalogue.md): Chevrolet, Small Block
 # V8, 350, hydraulic flat tappet, 3450 lb, Street, 25.85 in, 3.08, AUTO at 1800 rpm,
 # 4-bbl 650 vac. sec., dual plane low rise, 9.0, shorty headers: cam HL11-270H. Each
-# case replaces the keys from the transmission on (TRANS_ON) or from the carburettor on
-# (CARB_ON); what follows stays as below.
+# case gives the keys from the transmission to the exhaust; the pieces below are the
+# straight answers. A list opened again starts on the current answer, so Enter keeps it.
 head_keys='Enter
 Enter
 "Outcome test car" Enter
@@ -40,10 +40,10 @@ Enter
 Down Enter
 "25.85" Enter
 "3.08" Enter'
-carb_pick='Down Down Down Down Enter'  # 4-bbl 650 vac. sec.
-tail_keys='Down Enter
-"9.0" Enter
-Down Down Enter'                      # dual plane low rise, 9.0, shorty headers
+auto='Down Enter'
+carb='Down Down Down Down Enter'  # 4-bbl 650 vac. sec.
+intake='Down Enter'               # dual plane low rise
+exhaust='Down Down Enter'         # shorty headers
 end_keys='Enter  # YES
 Enter  # Display on screen
 Snap
@@ -51,14 +51,13 @@ Enter
 Down Enter  # I am finished
 Esc'
 
-# edge NAME EXPECTED KEYS_FROM_THE_TRANSMISSION_TO_THE_INTAKE
+# edge NAME EXPECTED KEYS_FROM_THE_TRANSMISSION_TO_THE_EXHAUST
 edge() {
   local name=$1 expected=$2 middle=$3
   rm -rf "$work/run" && mkdir -p "$work/run" && cp -r "$work/DATA" "$work/run/DATA"
   local script
   script="$head_keys
 $middle
-$tail_keys
 $end_keys
 "
   (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
@@ -71,15 +70,27 @@ $end_keys
     fail "$name: the recommendation is not $expected but: $(grep -oE 'Part no\.  [A-Z0-9-]+|Let us custom grind a cam for you!' "$work/out" | head -1)"
 }
 
+edge "straight down" HL11-270H "$auto
+\"1800\" Enter
+$carb
+$intake
+\"9.0\" Enter
+$exhaust"
+
 # A manual transmission passes the stall test whatever the stall limits: choosing it
 # after an automatic with a stall speed below the limits must not leave that failure.
-edge "manual after a low stall" HL11-270H 'Down Enter
-"1000" Enter
-'"$carb_pick"'
-Esc          # from the intake list back to the carburettor list
-Esc          # and on to the transmission
+edge "manual after a low stall" HL11-270H "$auto
+\"1000\" Enter
+$carb
+$intake
+Esc          # from the compression ratio back to the intake list,
+Esc          # the carburettor list
+Esc          # and the transmission
 Up Enter     # MANUAL
-'"$carb_pick"
+Enter        # the carburettor as it was
+Enter        # the intake as it was
+\"9.0\" Enter
+$exhaust"
 
 if [ $failures -eq 0 ]; then echo "worksheet edges: all checks passed"; exit 0; fi
 exit 1
