@@ -135,6 +135,14 @@ void declare_worksheet(Form& f, Context& ctx) {
 
 void message(Context& ctx, std::int16_t n) { ctx.RET_VAL = LOAD_MSG7(ctx, n); }
 
+// One suitability test for an answer just given. The answer's own result starts from a
+// pass, so that the failure of an answer it replaced after walking back (or of the
+// empty answer of a list left without a choice) does not stay behind and step the cam.
+void retest(Context& ctx, Str<1>& result, void (*test)(Context&)) {
+    result = "1";
+    test(ctx);
+}
+
 // A pick list in look-up mode; true when a record was chosen (it is in the buffer).
 template <class List>
 bool look_up(Context& ctx, List list) {
@@ -371,11 +379,11 @@ void CS_FORM3(Context& ctx) {
                 if (esc)
                     form.select(22);  // two fields back: the stall speed is skipped
                 else
-                    CS_STAL_TEST(ctx);
+                    retest(ctx, ctx.TEST_RESULTS.RES_STALL, CS_STAL_TEST);
                 break;
             case Carb:
                 GET_CARB(ctx, form);
-                CS_CARB_TEST(ctx);
+                retest(ctx, ctx.TEST_RESULTS.RES_CARB, CS_CARB_TEST);
                 if (ctx.PARM_CODE != 0) chosen_go_on(Carb);
                 break;
             case 26:
@@ -386,7 +394,7 @@ void CS_FORM3(Context& ctx) {
                 break;
             case Intake:
                 GET_INTAKE(ctx, form);
-                CS_INT_TEST(ctx);
+                retest(ctx, ctx.TEST_RESULTS.RES_INTAKE, CS_INT_TEST);
                 if (ctx.PARM_CODE != 0) chosen_go_on(Intake);
                 break;
             case 28:
@@ -397,7 +405,7 @@ void CS_FORM3(Context& ctx) {
                 break;
             case Comp:
                 if (w.COMP_RATIO == 0) w.COMP_RATIO = ctx.CONFIG.CONFIG_COMP_RATIO;
-                CS_COMP_TEST(ctx);
+                retest(ctx, ctx.TEST_RESULTS.RES_COMP, CS_COMP_TEST);
                 message(ctx, 15);
                 break;
             case 30:
@@ -408,7 +416,7 @@ void CS_FORM3(Context& ctx) {
                 break;
             case Exhaust:
                 GET_EXHAUST(ctx, form);
-                CS_EXH_TEST(ctx);
+                retest(ctx, ctx.TEST_RESULTS.RES_EXHAUST, CS_EXH_TEST);
                 if (ctx.PARM_CODE != 0) chosen_go_on(Exhaust);
                 break;
             case 32:

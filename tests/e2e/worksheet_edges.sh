@@ -92,5 +92,52 @@ Enter        # the intake as it was
 \"9.0\" Enter
 $exhaust"
 
+# An answer corrected after walking back is tested afresh: the failure of the answer it
+# replaced (or of the empty answer a list left without a choice stands for) must not
+# stay behind and step the cam class.
+edge "carburettor corrected" HL11-270H "$auto
+\"1800\" Enter
+Enter        # 2-bbl 350 cfm: below the row's carburettors
+$intake
+Esc          # from the compression ratio back to the intake list
+Esc          # and the carburettor list
+$carb
+Enter        # the intake as it was
+\"9.0\" Enter
+$exhaust"
+
+edge "stall speed corrected" HL11-270H "$auto
+\"1000\" Enter
+$carb
+$intake
+Esc
+Esc
+Esc          # back to the transmission
+Enter        # AUTO as it was
+\"1800\" Enter
+Enter
+Enter
+\"9.0\" Enter
+$exhaust"
+
+edge "compression ratio corrected" HL11-270H "$auto
+\"1800\" Enter
+$carb
+$intake
+\"7.0\" Enter  # below the row's compression ratios
+Esc          # from the exhaust list back to the compression ratio
+\"9.0\" Enter
+$exhaust"
+
+edge "carburettor list left at first, then answered" HL11-270H "$auto
+\"1800\" Enter
+Esc          # the carburettor list, nothing chosen: back to the transmission
+Enter        # AUTO as it was
+Enter        # 1800 as it was
+$carb
+$intake
+\"9.0\" Enter
+$exhaust"
+
 if [ $failures -eq 0 ]; then echo "worksheet edges: all checks passed"; exit 0; fi
 exit 1
