@@ -285,8 +285,8 @@ void Form::complete_all() {
 void Form::take(int n) {
     if (n < 1 || n > field_count()) return;
     Field& f = at(n);
-    if (f.kind != FieldKind::Entry || !f.typed) return;
-    if (f.var.is_text()) {
+    if (!f.typed) return;
+    if (f.kind == FieldKind::Menu || f.var.is_text()) {
         f.var.set_text(f.screen);
     } else if (auto v = f.pic.parse(f.screen)) {
         f.var.set_number(*v);
@@ -538,6 +538,7 @@ bool Form::run_menu(int n) {
         for (int x = r.col; x < r.col + r.width; ++x)
             rt_.screen.at(r.row, x).attr = under[static_cast<std::size_t>(x - r.col)];
     };
+    f.typed = false;
     auto choose = [&](int i) {
         off(item);
         f.var.set_text(f.items[static_cast<std::size_t>(i)].text);
@@ -548,7 +549,11 @@ bool Form::run_menu(int n) {
     for (;;) {
         int k = read_key();
         if (alerted_.count(k)) {
+            // Not taken: the highlighted item stays the menu's screen value, which
+            // take() (the accept key's "take all") puts into the variable.
             off(item);
+            f.screen = f.items[static_cast<std::size_t>(item)].text;
+            f.typed = trim(f.screen) != cur_text;
             return true;
         }
         switch (k) {

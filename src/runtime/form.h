@@ -142,8 +142,9 @@ private:
         Picture pic;
         VarRef var;
         EntryOptions opts;
-        std::string screen;  // entry: the text on screen (what take() stores)
-        bool typed = false;  // entry: screen differs from the variable
+        std::string screen;  // entry: the text on screen; menu: the item highlighted
+                             // when an alerted key ended the wait (what take() stores)
+        bool typed = false;  // screen differs from the variable
         std::vector<MenuItem> items;
         int bar_attr = 0x70, bar_width = 0;
         int height = 1, width = 0;

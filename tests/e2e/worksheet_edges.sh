@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Key-script runs of the whole program over the sample catalogue for the ways a counter
 # clerk walks the worksheet that are not straight down it: answers corrected after
-# walking back with Esc. Each run ends on the recommendation screen and checks the part
+# walking back with Esc, the accept key in a pop-up. Each run ends on the recommendation
+# screen and checks the part
 # number against the cam that the same answers give when typed right the first time.
 # The mailing-list question is switched off in the copy of the configuration used here.
 # Usage: worksheet_edges.sh BUILD_DIR SOURCE_DIR
@@ -134,6 +135,14 @@ edge "carburettor list left at first, then answered" HL11-270H "$auto
 Esc          # the carburettor list, nothing chosen: back to the transmission
 Enter        # AUTO as it was
 Enter        # 1800 as it was
+$carb
+$intake
+\"9.0\" Enter
+$exhaust"
+
+# The accept key in a pop-up takes the item the bar is on, as Enter would.
+edge "accept key in the transmission pop-up" HL11-270H "Down Accept  # AUTO
+\"1800\" Enter
 $carb
 $intake
 \"9.0\" Enter

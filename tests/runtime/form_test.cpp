@@ -232,6 +232,37 @@ TEST(FormMenu, HighlightStartsOnTheCurrentItemAndEnterChoosesIt) {
     EXPECT_EQ(rt.screen.at(12, 5).attr, 0x1B) << "the bar is gone once the menu completed";
 }
 
+TEST(FormMenu, AcceptKeyTakesTheHighlightedItemAnOtherAlertedKeyLeavesIt) {
+    struct Case {
+        int key;
+        const char* expected;
+    };
+    for (const Case& c : {Case{key::Accept, "YES"}, Case{key::F9, "NO"}}) {
+        ListKeyboard keys({key::Up, c.key});
+        NullDisplay display;
+        FixedClock clock{1, 0};
+        Runtime rt{keys, display, clock};
+        Str<3> answer{"NO"};
+        Form form(rt, {1, 1, 25, 80}, 0x4F);
+        form.placeholder(10, 2);
+        form.menu(answer, {{10, 5, "YES"}, {11, 5, "NO"}}, 0x1F);
+        form.placeholder(11, 9);
+        form.open();
+        ASSERT_EQ(form.accept(), 1);
+        const int field = form.accept_screen({key::F9});
+        if (c.key == key::Accept) {
+            // The rest of the screen is passed with the menu's value as the bar left it.
+            EXPECT_EQ(field, 2);
+            EXPECT_EQ(form.choice(), 1);
+            EXPECT_EQ(form.accept(), 3);
+        } else {
+            EXPECT_EQ(form.last_key(), key::F9);
+        }
+        EXPECT_EQ(answer.clip(), c.expected) << "after key " << c.key;
+        EXPECT_EQ(rt.screen.bells(), 0);
+    }
+}
+
 TEST(FormList, BarMovesInsideAndCompletesAtTheEdges) {
     ListKeyboard keys({key::Down, key::Down, key::Down, key::PgDn});
     NullDisplay display;
