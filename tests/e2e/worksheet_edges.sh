@@ -2,8 +2,8 @@
 # Key-script runs of the whole program over the sample catalogue for the ways a counter
 # clerk walks the worksheet that are not straight down it: answers corrected after
 # walking back with Esc, the accept key in a pop-up. Each run ends on the recommendation
-# screen and checks the part
-# number against the cam that the same answers give when typed right the first time.
+# screen and checks the part number against the cam that the same answers give when
+# typed right the first time.
 # The mailing-list question is switched off in the copy of the configuration used here.
 # Usage: worksheet_edges.sh BUILD_DIR SOURCE_DIR
 set -u
