@@ -14,7 +14,10 @@ void CS_ASK_OK(Context& ctx) {
         .area({14, 44, 5, 30}, 0x4F)
         .area({15, 45, 3, 26}, 0x71)  // the item area
         .area({13, 74, 7, 1}, 0x70)   // shadow strips
-        .area({20, 43, 1, 32}, 0x70)
+        .area({20, 43, 1, 32}, 0x70);
+    // Inside the box the answers beneath are blanked (the areas above only colour them).
+    for (int r = 14; r <= 18; ++r) form.text(r, 44, std::string(29, ' '));
+    form
         .text(13, 43, "\xDA\xC4\xC4", 0x4F)
         .text(13, 71, "\xC4\xC4\xBF", 0x4F)
         .line(14, 43, 0xB3, 0, 29, 0xB3, 5, 0x4F)

@@ -73,10 +73,14 @@ TEST(CaptureTransPopup, ChoiceEscAndRejectKey) {
 TEST(CaptureAskOk, ShowsTheQuestionAndSetsYesNo) {
     TestProgram p;
     Context& ctx = p.ctx;
+    for (int r = 13; r <= 20; ++r) ctx.rt.screen.put_text(r, 1, std::string(80, '.'), 0x70);  // the answers
     p.keys.probe([&] {
         const Screen& s = ctx.rt.screen;
         EXPECT_EQ(cells(s, 13, 43, 31), "┌──Are your choices correct?──┐");
-        EXPECT_EQ(cells(s, 15, 47, 22), "YES - Choices are ok. ");
+        // Inside the box nothing of the answers beneath shows through.
+        for (int r : {14, 16, 18}) EXPECT_EQ(cells(s, r, 43, 31), "│" + std::string(29, ' ') + "│") << r;
+        EXPECT_EQ(cells(s, 15, 43, 31), "│   YES - Choices are ok.     │");
+        EXPECT_EQ(cells(s, 15, 1, 42), std::string(42, '.'));
         EXPECT_EQ(cells(s, 17, 47, 23), "NO  - I want to change.");
         EXPECT_EQ(cells(s, 19, 43, 31), "└─────────────────────────────┘");
         std::string shadow;
