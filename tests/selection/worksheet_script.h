@@ -65,14 +65,21 @@ public:
         return *this;
     }
 
-    // The answers of the fixture's first case from the first key up to the exhaust.
-    WorksheetScript& answers_up_to_exhaust() {
+    // The answers of the fixture's first case from the first key up to the lifter type
+    // (chosen): the weight is asked next.
+    WorksheetScript& answers_up_to_lifter() {
         at("no visible field", 1).key(key::Enter);
         at("answer row 9", 2).type("1969 Camaro");
         at("Engine Manufacturers", 3).key(key::Enter);
         at("Available Engine Models", 4).key(key::Enter);
         at("answer row 12", 5).type("350");
         at("Lifter Types", 7).key(key::Enter);
+        return *this;
+    }
+
+    // The same answers on up to the exhaust (its list waits).
+    WorksheetScript& answers_up_to_exhaust() {
+        answers_up_to_lifter();
         at("answer row 14", 9).type("3450");
         at("Intended Usage", 6).key(key::Enter);
         at("answer row 16", 8).type("26.00");

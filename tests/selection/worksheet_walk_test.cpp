@@ -124,12 +124,7 @@ TEST(WorksheetWalk, ManualTransmissionSkipsTheStallSpeedBothWays) {
 TEST(WorksheetWalk, EscInTheStallSpeedGoesBackToTheTransmission) {
     Worksheet w;
     Context& ctx = w.ctx;
-    w.s.at("no visible field", 1).key(key::Enter);
-    w.s.at("answer row 9", 2).type("1969 Camaro");
-    w.s.at("Engine Manufacturers", 3).key(key::Enter);
-    w.s.at("Available Engine Models", 4).key(key::Enter);
-    w.s.at("answer row 12", 5).type("350");
-    w.s.at("Lifter Types", 7).key(key::Enter);
+    w.s.answers_up_to_lifter();
     w.s.at("answer row 14", 9).type("3450");
     w.s.at("Intended Usage", 6).key(key::Enter);
     w.s.at("answer row 16", 8).type("26.00");
@@ -147,12 +142,7 @@ TEST(WorksheetWalk, WeightAndTyreListsLeftWithoutAChoiceAskForTheAnswerAgain) {
     Worksheet w;
     Context& ctx = w.ctx;
     WorksheetScript& s = w.s;
-    s.at("no visible field", 1).key(key::Enter);
-    s.at("answer row 9", 2).type("1969 Camaro");
-    s.at("Engine Manufacturers", 3).key(key::Enter);
-    s.at("Available Engine Models", 4).key(key::Enter);
-    s.at("answer row 12", 5).type("350");
-    s.at("Lifter Types", 7).key(key::Enter);
+    s.answers_up_to_lifter();
     s.at("answer row 14", 9).key(key::Enter);  // no weight: the vehicle list
     s.at("Vehicle Type", 9).key(key::Esc);
     s.at("answer row 14", 9).key(key::Enter);  // asked again, the same help
@@ -182,12 +172,7 @@ TEST(WorksheetWalk, GearStallAndCompressionLeftAtZeroTakeTheDefaults) {
     Worksheet w;
     Context& ctx = w.ctx;
     WorksheetScript& s = w.s;
-    s.at("no visible field", 1).key(key::Enter);
-    s.at("answer row 9", 2).type("1969 Camaro");
-    s.at("Engine Manufacturers", 3).key(key::Enter);
-    s.at("Available Engine Models", 4).key(key::Enter);
-    s.at("answer row 12", 5).type("350");
-    s.at("Lifter Types", 7).key(key::Enter);
+    s.answers_up_to_lifter();
     s.at("answer row 14", 9).type("3450");
     s.at("Intended Usage", 6).key(key::Enter);
     s.at("answer row 16", 8).type("26.00");
