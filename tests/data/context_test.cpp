@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,12 +64,19 @@ TEST(Context, GroupsAssignCompareAndClearAsOne) {
     ctx.WORKSHEET.MFR_NO = 3;
     ctx.WORKSHEET.TIRE_DIAM = 25.5;
     ctx.WORKSHEET.MODEL_PARMS[4] = 9;
+    ctx.WORKSHEET.MFR_NAME = "Ford";
     WorksheetGroup saved = ctx.WORKSHEET;
     EXPECT_TRUE(saved == ctx.WORKSHEET);
     ctx.WORKSHEET.MODEL_PARMS[4] = 8;
-    EXPECT_FALSE(saved == ctx.WORKSHEET);
+    EXPECT_FALSE(saved == ctx.WORKSHEET) << "an array member takes part in the comparison";
+    ctx.WORKSHEET = saved;
+    EXPECT_EQ(ctx.WORKSHEET.MODEL_PARMS[4], 9) << "assigned as one";
+    // Cleared as one: numbers zero, arrays zero, texts blanks (not empty).
     ctx.WORKSHEET = {};
-    EXPECT_TRUE(ctx.WORKSHEET == WorksheetGroup{});
+    EXPECT_EQ(ctx.WORKSHEET.MFR_NO, 0);
+    EXPECT_EQ(ctx.WORKSHEET.TIRE_DIAM.scaled, 0);
+    EXPECT_EQ(ctx.WORKSHEET.MODEL_PARMS[4], 0);
+    EXPECT_EQ(ctx.WORKSHEET.MFR_NAME.str(), std::string(15, ' '));
 
     MesRecord m;
     m.TEXT_LINE[0] = "First";
@@ -80,17 +88,22 @@ TEST(Context, GroupsAssignCompareAndClearAsOne) {
 
     ctx.UTILITY.UT_BORE = 4.03;
     ctx.UTILITY.UT_TIMING.UT_ADVANCE = 4;
+    const UtilityGroup before = ctx.UTILITY;
     ctx.UTILITY = {};
-    EXPECT_TRUE(ctx.UTILITY == UtilityGroup{});
+    EXPECT_FALSE(ctx.UTILITY == before) << "a nested group takes part in the comparison";
+    EXPECT_EQ(ctx.UTILITY.UT_BORE.scaled, 0);
+    EXPECT_EQ(ctx.UTILITY.UT_TIMING.UT_ADVANCE, 0) << "the nested group is cleared with its group";
 }
 
 TEST(Context, TablesInOpeningOrder) {
     TestProgram p(false);
     std::vector<std::string> names;
     for (TableBase* t : p.ctx.tables()) names.push_back(t->name());
-    std::vector<std::string> want;
-    for (const auto& l : file_layouts()) want.emplace_back(l.file);
+    const std::vector<std::string> want = {"ENGMAKE", "ENGMODL",  "CIDRANGE", "USAGE",    "DURATION",
+                                           "PARAMETR", "CAMFILE", "OTHRPART", "WARNINGS", "TIREDIAM",
+                                           "MESSAGES", "VEHWEIGH", "MAILLIST", "TECHNOTE", "TOPIC"};
     EXPECT_EQ(names, want);
+    for (const auto& l : file_layouts()) EXPECT_NE(std::find(want.begin(), want.end(), l.file), want.end()) << l.file;
 }
 
 // ---- Tables over real files.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "data/context.h"
 #include "support/screen_rows.h"
@@ -40,7 +41,7 @@ protected:
     void remove(const std::string& name) { std::filesystem::remove(dir.path() + "/DATA/" + name); }
 
     testing::TempDir dir;
-    ListKeyboard keys;
+    testing::ScriptedKeyboard keys;
     BottomLineRecorder display;
     FixedClock clock{1, 0};
     Runtime rt{keys, display, clock};
@@ -69,6 +70,26 @@ TEST_F(OpenFiles, RebuildsTheKeysOfAFileWhoseKeyFileIsMissing) {
     EXPECT_EQ(display.attrs.back(), 0x07) << "light grey on black again afterwards";
     EXPECT_TRUE(ctx.CAMFILE.is_open());
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DATA/CAMFILE.K1"));
+}
+
+TEST_F(OpenFiles, StopsWhenTheKeysCannotBeRebuilt) {
+    // Two makers with the same number: the unique key cannot be rebuilt, and a file
+    // whose keys are missing is no file to go on with.
+    std::string twice;
+    for (int i = 0; i < 2; ++i) twice += std::string("\x07\x00", 2) + "Ford           ";
+    {
+        std::ofstream out(dir.path() + "/DATA/ENGMAKE.DAT", std::ios::binary | std::ios::trunc);
+        out << twice;
+    }
+    remove("ENGMAKE.K1");
+    try {
+        G_OPENFILES(ctx);
+        ADD_FAILURE() << "the program went on with ENGMAKE unreadable";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()).rfind("Cannot Open ENGMAKE - Error: ", 0), 0u) << stop.what();
+    }
+    EXPECT_NE(std::find(display.lines.begin(), display.lines.end(), "REBUILDING KEY FILES FOR ENGMAKE"),
+              display.lines.end());
 }
 
 TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {

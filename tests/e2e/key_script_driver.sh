@@ -8,8 +8,8 @@ src=$2
 bin=$build/bin/revscout
 tool=$build/bin/revscout-catalog
 if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ]; then
-  echo "SKIP: revscout, revscout-catalog or the catalogue is not built yet"
-  exit 0
+  echo "FAIL: revscout, revscout-catalog or the sample catalogue is missing (build the programs first)"
+  exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,7 +12,8 @@ SOURCE_DIR=${2:?usage: $0 BUILD_DIR SOURCE_DIR}
 BIN=$BUILD_DIR/bin/revscout
 CATALOG_TOOL=$BUILD_DIR/bin/revscout-catalog
 
-skip() { echo "SKIP: $E2E_NAME: $*"; exit 0; }
+# Exit status 77 is a skip for CTest: only for an optional tool that is not installed.
+skip() { echo "SKIP: $E2E_NAME: $*"; exit 77; }
 fail() {
   echo "FAIL: $E2E_NAME: $*"
   if [ -n "${TMUX_SERVER:-}" ] && tm has-session -t app 2>/dev/null; then
@@ -23,9 +24,9 @@ fail() {
 }
 
 command -v tmux >/dev/null || skip "tmux is not installed"
-[ -x "$BIN" ] || skip "$BIN has not been built"
-[ -x "$CATALOG_TOOL" ] || skip "$CATALOG_TOOL has not been built"
-compgen -G "$SOURCE_DIR/catalog/*.csv" >/dev/null || skip "no catalogue sources in $SOURCE_DIR/catalog"
+[ -x "$BIN" ] || { echo "FAIL: $E2E_NAME: $BIN has not been built"; exit 1; }
+[ -x "$CATALOG_TOOL" ] || { echo "FAIL: $E2E_NAME: $CATALOG_TOOL has not been built"; exit 1; }
+compgen -G "$SOURCE_DIR/catalog/*.csv" >/dev/null || { echo "FAIL: $E2E_NAME: no catalogue sources in $SOURCE_DIR/catalog"; exit 1; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/$E2E_NAME.XXXXXX")
 TMUX_SERVER=rs-e2e-$$

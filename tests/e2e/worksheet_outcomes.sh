@@ -12,8 +12,8 @@ src=$(cd "$2" 2>/dev/null && pwd) || src=$2
 bin=$build/bin/revscout
 tool=$build/bin/revscout-catalog
 if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ] || [ ! -f "$src/docs/catalogue.md" ]; then
-  echo "SKIP: revscout, revscout-catalog or the sample catalogue is not there yet"
-  exit 0
+  echo "FAIL: revscout, revscout-catalog or the sample catalogue is missing (build the programs first)"
+  exit 1
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screen_rows.h"
+#include "support/scripted_keyboard.h"
 
 namespace rs {
 namespace {
@@ -18,7 +19,7 @@ struct Step {
 
 class TestScreen : public ::testing::Test {
 protected:
-    ListKeyboard keys;
+    testing::ScriptedKeyboard keys;
     NullDisplay display;
     FixedClock clock{day_number({2026, 12, 22}), 0};
     Runtime rt{keys, display, clock};
@@ -160,7 +161,7 @@ TEST_F(TestScreen, EntryRefusesWhatItsPictureCannotShow) {
 }
 
 TEST(FormEntry, ShowsItsEditColourAndTheCursorOnlyWhileEditing) {
-    ListKeyboard keys;
+    testing::ScriptedKeyboard keys;
     keys.type("Jo");  // then the keys run out while the entry waits
     NullDisplay display;
     FixedClock clock{1, 0};
@@ -184,7 +185,7 @@ TEST(FormEntry, ShowsItsEditColourAndTheCursorOnlyWhileEditing) {
 
 // The piston dome volume's mask: a sign, blanks for leading zeros, two decimals.
 TEST(FormEntry, ANegativeValueIsEditedAtTheCursorLikeAnyOther) {
-    ListKeyboard keys({key::End, key::Backspace, '5', key::Enter});
+    testing::ScriptedKeyboard keys{key::End, key::Backspace, '5', key::Enter};
     NullDisplay display;
     FixedClock clock{1, 0};
     Runtime rt{keys, display, clock};
@@ -200,7 +201,7 @@ TEST(FormEntry, ANegativeValueIsEditedAtTheCursorLikeAnyOther) {
 }
 
 TEST(FormEntry, EnterPassesAValueTooLargeForItsMaskWhenNothingWasTyped) {
-    ListKeyboard keys({key::Enter, key::Enter});
+    testing::ScriptedKeyboard keys{key::Enter, key::Enter};
     NullDisplay display;
     FixedClock clock{1, 0};
     Runtime rt{keys, display, clock};
@@ -218,7 +219,7 @@ TEST(FormEntry, EnterPassesAValueTooLargeForItsMaskWhenNothingWasTyped) {
 }
 
 TEST(FormMenu, HighlightStartsOnTheCurrentItemAndEnterChoosesIt) {
-    ListKeyboard keys({key::Down, key::Enter});
+    testing::ScriptedKeyboard keys{key::Down, key::Enter};
     NullDisplay display;
     FixedClock clock{1, 0};
     Runtime rt{keys, display, clock};
@@ -238,7 +239,7 @@ TEST(FormMenu, AcceptKeyTakesTheHighlightedItemAnOtherAlertedKeyLeavesIt) {
         const char* expected;
     };
     for (const Case& c : {Case{key::Accept, "YES"}, Case{key::F9, "NO"}}) {
-        ListKeyboard keys({key::Up, c.key});
+        testing::ScriptedKeyboard keys{key::Up, c.key};
         NullDisplay display;
         FixedClock clock{1, 0};
         Runtime rt{keys, display, clock};
@@ -264,7 +265,7 @@ TEST(FormMenu, AcceptKeyTakesTheHighlightedItemAnOtherAlertedKeyLeavesIt) {
 }
 
 TEST(FormList, BarMovesInsideAndCompletesAtTheEdges) {
-    ListKeyboard keys({key::Down, key::Down, key::Down, key::PgDn});
+    testing::ScriptedKeyboard keys{key::Down, key::Down, key::Down, key::PgDn};
     NullDisplay display;
     FixedClock clock{1, 0};
     Runtime rt{keys, display, clock};

@@ -3,6 +3,7 @@
 // that either succeeds or fails with an error code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -31,22 +32,50 @@ void damage(const std::string& path, std::mt19937& rng) {
     write_bytes(path, b);
 }
 
+// Every read either succeeds with a record that is in the data file as it stands on
+// disk (record and memo bytes alike), or fails with a non-zero error code.
+class ReadCheck {
+public:
+    ReadCheck(KeyedFile& f, std::string data_path, int round) : f_(f), path_(std::move(data_path)), round_(round) {}
+    void operator()(bool ok, const char* what) {
+        if (!ok) {
+            EXPECT_NE(f_.error_code(), 0) << "round " << round_ << ": " << what << " failed with no error code";
+            return;
+        }
+        const std::vector<std::uint8_t> bytes = read_bytes(path_);
+        const std::size_t size = f_.buffer_size();
+        for (std::size_t at = 0; at + size <= bytes.size(); at += size) {
+            if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + size), f_.buffer()))
+                return;
+        }
+        ADD_FAILURE() << "round " << round_ << ": " << what << " succeeded with a record that is not in the file";
+    }
+
+private:
+    KeyedFile& f_;
+    std::string path_;
+    int round_;
+};
+
 // Reads every way the engine offers; only error codes may come out.
-void exercise(KeyedFile& f, std::mt19937& rng) {
+void exercise(KeyedFile& f, std::mt19937& rng, ReadCheck& check) {
     for (int k : {K_NUM, K_NAME}) {
         std::size_t n = 0;
         f.set_start(k);
-        while (f.next() && n < 1000) ++n;
+        for (bool ok = f.next(); ok && n < 1000; ok = f.next()) { check(true, "next"); ++n; }
+        if (n < 1000) check(false, "next");
         f.set_start(k);
-        while (f.previous() && n < 2000) ++n;
+        for (bool ok = f.previous(); ok && n < 2000; ok = f.previous()) { check(true, "previous"); ++n; }
+        if (n < 2000) check(false, "previous");
         for (auto& x : std::span(f.buffer(), f.buffer_size())) x = static_cast<std::uint8_t>(rng() & 0xFF);
         f.set_at(k, static_cast<std::uint32_t>(rng()));
-        (void)f.next();
+        check(f.next(), "next after set_at");
         f.skip(-1);
-        (void)f.previous();
-        (void)f.get(k);
+        check(f.previous(), "previous after skip");
+        check(f.get(k), "get");
     }
-    (void)f.get_at(static_cast<std::uint32_t>(rng() % 12));
+    check(f.get_at(static_cast<std::uint32_t>(rng() % 12)), "get_at");
     put_row(f.buffer(), {static_cast<std::int16_t>(rng() % 50), "FUZZ", 1, ""});
     (void)f.add();
 }
@@ -75,7 +104,8 @@ TEST(KeyedFileFuzz, DamagedFilesGiveErrorsOrRebuildsNeverCrashes) {
             const bool rebuilt = f.rebuild_keys();
             EXPECT_TRUE(rebuilt || f.error_code() == ferr::Duplicate) << "round " << round << ": " << f.error_text();
         }
-        exercise(f, rng);
+        ReadCheck check(f, dir.file("TINY.DAT"), round);
+        exercise(f, rng, check);
     }
 }
 

@@ -22,6 +22,10 @@ TEST(Picture, NumericMasksShowValues) {
         {"z9.99", 26, "26.00"},    {"9.99", 3.73, "3.73"},   {"-9.999", -1.25, "-1.250"},
         {"-9.999", 1.25, " 1.250"}, {"zz,zz9", 12345, "12,345"}, {"zz,zz9", 345, "   345"},
         {"zzzz9", 2893.87, " 2894"}, {"99", 123, "**"},       {"z9.99", 0.005, " 0.01"},
+        // Rounding decides both the sign and the overflow: a negative value that rounds
+        // to zero has no sign, and a value that rounds past the mask is asterisks.
+        {"-zz9.99", -0.004, "   0.00"}, {"-zz9", -0.4, "   0"}, {"99", 99.4, "99"},
+        {"99", 99.6, "**"},          {"z9.99", 99.996, "*****"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Picture::number(c.mask).format(c.value), c.shown) << c.mask << " " << c.value;

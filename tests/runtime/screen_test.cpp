@@ -52,6 +52,9 @@ TEST(Screen, DrawingOutsideTheGridIsClipped) {
     s.put_text(26, 1, "x");
     s.blank({24, 79, 5, 5});
     EXPECT_EQ(cells(s, 25, 77, 4), " a  ") << "row 25 ends at column 80; the blank covered 79 and 80";
+    for (int r = 1; r <= 25; ++r) {
+        EXPECT_EQ(testing::row(s, r).find_first_of("bcdefx"), std::string::npos) << "row " << r << ": nothing wraps";
+    }
 }
 
 }  // namespace

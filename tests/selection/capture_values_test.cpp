@@ -78,6 +78,7 @@ TEST(CaptureTire, DiameterStrictlyInsideTheLimitsStandsOthersOpenTheList) {
         EXPECT_EQ(ctx.WORKSHEET.TIRE_SIZE.clip(), "OLD SIZE");
         EXPECT_EQ(ctx.ACTION, 2);
         EXPECT_EQ(p.keys.remaining(), c.refused ? 0u : 1u) << "the list opens only for a refused diameter";
+        p.keys_may_remain = !c.refused;
     }
 }
 

@@ -237,5 +237,48 @@ TEST_F(DurationStep, FirstFailureInResultOrderDecidesTheDirection) {
     }
 }
 
+// After the step every test runs again on the new row: a row whose limits fail only one
+// answer shows that one failure, whichever test it is.
+TEST_F(DurationStep, EveryTestRunsAgainOnTheRowOfTheStep) {
+    struct Case {
+        const char* name;
+        void (*tighten)(DurRecord&);
+        const char* retest;
+    };
+    const Case cases[] = {
+        {"engine speed", [](DurRecord& d) { d.RPM_MIN = 30000; }, "011111"},
+        {"stall speed", [](DurRecord& d) { d.STALL_FLAG = 1, d.STALL_MIN = 3000, d.STALL_MAX = 4000; }, "101111"},
+        {"intake", [](DurRecord& d) { d.INTAKE_FLAG = 1, d.INTAKE_MIN = 5, d.INTAKE_MAX = 6; }, "111011"},
+        {"compression", [](DurRecord& d) { d.COMP_FLAG = 1, d.COMP_MIN = 10, d.COMP_MAX = 12; }, "111101"},
+        {"exhaust", [](DurRecord& d) { d.EXHAUST_FLAG = 1, d.EXHAUST_MIN = 5, d.EXHAUST_MAX = 6; }, "111110"},
+    };
+    auto row_260 = [&] {
+        ctx.DURATION.set_start(0);
+        while (ctx.DURATION.next()) {
+            if (ctx.DUR.DURATION == 260) return;
+        }
+        FAIL() << "no 260 row";
+    };
+    for (const Case& c : cases) {
+        row_260();
+        const DurRecord kept = ctx.DUR;
+        c.tighten(ctx.DUR);
+        ASSERT_TRUE(ctx.DURATION.change()) << ctx.DURATION.error_text();
+
+        start_try();
+        ctx.CONFIG.CONFIG_1 = "03";
+        answer(1, 2, 2, 5);  // the carburettor is above the 250 row: one row up, to 260
+        run_single_tests();
+        ASSERT_EQ(ctx.TEST_RESULTS.str(), "112111") << c.name;
+        decide();
+        EXPECT_EQ(ctx.DUR.DURATION, 260) << c.name;
+        EXPECT_EQ(ctx.TEST_RESULTS.str(), c.retest) << c.name;
+
+        row_260();
+        ctx.DUR = kept;
+        ASSERT_TRUE(ctx.DURATION.change()) << ctx.DURATION.error_text();
+    }
+}
+
 }  // namespace
 }  // namespace rs

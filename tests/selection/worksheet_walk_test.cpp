@@ -329,6 +329,7 @@ TEST(WorksheetWalk, RejectKeyLeavesAtOnceFromAnAnswerOrAList) {
         w.ctx.ACTION = 7;
         CS_FORM3(w.ctx);
         EXPECT_EQ(w.p.keys.remaining(), 1u);
+        w.p.keys_may_remain = true;
         EXPECT_EQ(w.ctx.ACTION, 7);
         EXPECT_EQ(w.ctx.rt.screen.open_windows(), 0);
     }

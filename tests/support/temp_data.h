@@ -11,6 +11,7 @@
 
 #include "data/context.h"
 #include "runtime/keyboard.h"
+#include "support/scripted_keyboard.h"
 
 namespace rs::testing {
 
@@ -36,6 +37,9 @@ private:
 
 // A whole program context for one test: keys, display, a clock fixed at Tuesday
 // 22 December 2026, 10:30 AM, and the DATA directory.
+// A test whose scripted keys or probes are not all used by its end fails: a probe that
+// never ran asserted nothing. A test that means to leave keys over says so with
+// `p.keys_may_remain = true`.
 class TestProgram {
 public:
     explicit TestProgram(bool create_files = true) : ctx(rt, dir.path() + "/DATA") {
@@ -46,8 +50,13 @@ public:
         }
     }
 
+    ~TestProgram() { keys.may_remain = keys.may_remain || keys_may_remain; }
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+
+    bool keys_may_remain = false;
     TempDir dir;
-    ListKeyboard keys;
+    ScriptedKeyboard keys;
     NullDisplay display;
     FixedClock clock{day_number({2026, 12, 22}), (10 * 3600 + 30 * 60) * 100};
     Runtime rt{keys, display, clock};

@@ -274,7 +274,7 @@ TEST(CatalogTool, ExitStatuses) {
 // scripts/make-data with the real tool: builds when needed, and only then.
 TEST(MakeData, RebuildsOnlyWhenASourceIsNewer) {
     const fs::path tool = fs::path(REVSCOUT_BINARY_DIR) / "bin" / "revscout-catalog";
-    if (!fs::exists(tool)) GTEST_SKIP() << "no " << tool;
+    ASSERT_TRUE(fs::exists(tool)) << "no " << tool << ": the test binary's build should have made it";
     ScratchDir dir;
     fs::path src = copy_fixture(dir);
     const fs::path data = dir / "work" / "DATA";
