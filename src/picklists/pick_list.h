@@ -78,6 +78,7 @@ struct PickSettings {
     std::uint8_t window_attr = kPickRowsAttr;
     bool transparent = true;
     std::function<void(Form&)> declare;
+    std::string help_topic;  // shown by F1 while the list waits
     std::uint8_t rows_attr = kPickRowsAttr;  // colour of the blanked list area
     std::uint8_t bar_attr = kPickBarAttr;
 
@@ -170,7 +171,7 @@ template <class Rec>
 void PickList<Rec>::run() {
     SAVED_ACTION = ctx_.ACTION;
     const int list_col = s_.columns.empty() ? 1 : s_.columns.front().col - 1;
-    Form form(ctx_.rt, s_.window, s_.window_attr);
+    Form form(ctx_.rt, s_.window, s_.window_attr, s_.help_topic);
     if (s_.transparent) form.transparent();
     if (s_.declare) s_.declare(form);
     form.placeholder(s_.top_row, list_col);
