@@ -4,6 +4,7 @@
 // script, 3 the key script ran out of keys.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -20,12 +21,16 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: revscout [--keys FILE] [--now \"YYYY-MM-DD HH:MM\"]\n"
+    "Usage: revscout [--keys FILE] [--now \"YYYY-MM-DD HH:MM\"] [--printer SINK]\n"
     "Runs the RevScout catalogue on the DATA directory of the working directory.\n"
     "  --keys FILE   run without a terminal, reading the keys from FILE (- for standard\n"
     "                input); Snap and SnapAttr in the script write the screen to\n"
     "                standard output\n"
     "  --now TIME    take TIME as today's date and the time of day\n"
+    "  --printer SINK  where reports print: dir:PATH (one file per report, default\n"
+    "                  dir:PRINT), lp or lp:QUEUE (CUPS), pdf:PATH (one PDF per\n"
+    "                  report); REVSCOUT_PRINTER when not given. A report the printer\n"
+    "                  does not take is saved in PRINT\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Keys: F1 help, Esc back or leave, Ctrl+Enter (or Ctrl+J) accept the screen,\n"
@@ -34,6 +39,7 @@ constexpr const char* kUsage =
 struct Options {
     std::optional<std::string> keys;
     std::optional<std::string> now;
+    std::optional<std::string> printer;
 };
 
 int usage_error(const std::string& why) {
@@ -47,9 +53,10 @@ bool is_dir(const std::string& path) {
 }
 
 // Runs the program; a stop's message goes into `stopped`.
-int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, rs::KeyScript* script,
-        bool terminal, std::string& stopped) {
+int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, const rs::Printer& printer,
+        rs::KeyScript* script, bool terminal, std::string& stopped) {
     rs::Runtime rt(keyboard, display, clock);
+    rt.set_printer(printer);
     rt.set_wait_on_stop(terminal);
     if (script) script->attach(rt.screen, std::cout);
     rs::Context ctx(rt, "DATA");
@@ -78,11 +85,11 @@ int main(int argc, char** argv) {
             std::cout << "revscout " << REVSCOUT_VERSION << "\n";
             return 0;
         }
-        if ((a == "--keys" || a == "--now") && i + 1 < argc) {
-            (a == "--keys" ? opt.keys : opt.now) = argv[++i];
+        if ((a == "--keys" || a == "--now" || a == "--printer") && i + 1 < argc) {
+            (a == "--keys" ? opt.keys : a == "--now" ? opt.now : opt.printer) = argv[++i];
             continue;
         }
-        if (a == "--keys" || a == "--now") return usage_error(a + " needs a value");
+        if (a == "--keys" || a == "--now" || a == "--printer") return usage_error(a + " needs a value");
         return usage_error("unknown option '" + a + "'");
     }
 
@@ -93,6 +100,19 @@ int main(int argc, char** argv) {
         if (!fixed) return usage_error("--now wants \"YYYY-MM-DD HH:MM\", not '" + *opt.now + "'");
     }
     const rs::Clock& clock = fixed ? static_cast<const rs::Clock&>(*fixed) : system_clock;
+
+    // The printer: the option, else REVSCOUT_PRINTER, else the PRINT directory. A job
+    // the printer does not take is saved in PRINT beside DATA.
+    rs::PrinterSink sink{rs::PrinterSink::Kind::Dir, "PRINT"};
+    const char* env_printer = std::getenv("REVSCOUT_PRINTER");
+    if (opt.printer || (env_printer && *env_printer)) {
+        const std::string text = opt.printer ? *opt.printer : env_printer;
+        std::string why;
+        auto parsed = rs::PrinterSink::parse(text, &why);
+        if (!parsed) return usage_error((opt.printer ? "--printer: " : "REVSCOUT_PRINTER: ") + why);
+        sink = *parsed;
+    }
+    const rs::Printer printer(sink, "PRINT");
 
     std::optional<rs::KeyScript> script;
     if (opt.keys) {
@@ -124,11 +144,11 @@ int main(int argc, char** argv) {
     std::string stopped;
     if (script) {
         rs::NullDisplay display;
-        status = run(*script, display, clock, &*script, false, stopped);
+        status = run(*script, display, clock, printer, &*script, false, stopped);
     } else {
         try {
             rs::NcursesTerminal terminal;  // the terminal is restored before the message below
-            status = run(terminal, terminal, clock, nullptr, true, stopped);
+            status = run(terminal, terminal, clock, printer, nullptr, true, stopped);
         } catch (const rs::TerminalError& e) {
             std::cerr << "revscout: " << e.what() << "\n";
             return 1;

@@ -1,5 +1,5 @@
 // Test support: a fresh program over a temporary DATA directory and a scripted
-// keyboard. The fifteen keyed files are created empty and open; a test adds the few
+// keyboard, printing into a spool directory of its own. The fifteen keyed files are created empty and open; a test adds the few
 // records it needs through the context's tables (ctx.MAK = {...}; ctx.ENGMAKE.add()).
 #pragma once
 
@@ -44,6 +44,8 @@ class TestProgram {
 public:
     explicit TestProgram(bool create_files = true) : ctx(rt, dir.path() + "/DATA") {
         std::filesystem::create_directories(ctx.data_dir);
+        // Reports print into PRINT beside the test's DATA, never anywhere else.
+        rt.set_printer(Printer({PrinterSink::Kind::Dir, spool_dir()}, spool_dir()));
         if (!create_files) return;
         for (TableBase* t : ctx.tables()) {
             if (!t->create(ctx.data_dir)) ADD_FAILURE() << "cannot create " << t->name() << ": " << t->error_text();
@@ -55,6 +57,10 @@ public:
     TestProgram& operator=(const TestProgram&) = delete;
 
     bool keys_may_remain = false;
+
+    // The directory the test's reports print into.
+    std::string spool_dir() const { return dir.path() + "/PRINT"; }
+
     TempDir dir;
     ScriptedKeyboard keys;
     NullDisplay display;
