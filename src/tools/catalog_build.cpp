@@ -16,6 +16,7 @@
 #include "data/record_io.h"
 #include "runtime/dir_lock.h"
 #include "tools/catalog.h"
+#include "tools/progress.h"
 
 namespace fs = std::filesystem;
 
@@ -23,23 +24,32 @@ namespace rs::tools {
 
 namespace {
 
-// Writes bytes to path and flushes them to disk.
-bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the records of a store (or the bytes given) to path and flushes them to disk.
+bool write_records(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
+                   std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    const bool written = records != nullptr
+                             ? records->each_run([&](const std::uint8_t* p, std::size_t n) { return write_all(fd, p, n); })
+                             : write_all(fd, bytes.data(), bytes.size());
+    if (!written) {
+        error = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
     }
     bool ok = ::fsync(fd) == 0;
     if (!ok) error = path + ": " + std::strerror(errno);
@@ -48,6 +58,10 @@ bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
         ok = false;
     }
     return ok;
+}
+
+bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    return write_records(path, nullptr, bytes, error);
 }
 
 bool sync_dir(const std::string& dir) {
@@ -152,17 +166,21 @@ std::string strip_slashes(std::string p) {
 
 }  // namespace
 
-bool write_file(const Catalogue& cat, std::string_view name, const std::string& dir, std::string& error) {
-    const Table& t = cat.table(name);
+bool write_file(Catalogue& cat, std::string_view name, const std::string& dir, std::string& error, bool release) {
+    Table& t = cat.table(name);
     const FileInfo& fi = *t.file;
-    std::vector<std::uint8_t> bytes;
+    const std::string path = dir + "/" + fi.name + ".DAT";
     if (fi.keyed) {
-        for (const Row& r : t.rows) bytes.insert(bytes.end(), r.bytes.begin(), r.bytes.end());
+        if (!write_records(path, &t.records, {}, error)) return false;
     } else {
         // CONFIG and RECNUM: one record; none given is the blank record.
-        bytes = t.rows.empty() ? blank_record(fi) : t.rows.front().bytes;
+        std::vector<std::uint8_t> bytes = blank_record(fi);
+        if (!t.records.empty()) bytes.assign(t.record(0), t.record(0) + fi.bytes());
+        if (!write_bytes(path, bytes, error)) return false;
     }
-    if (!write_bytes(dir + "/" + fi.name + ".DAT", bytes, error)) return false;
+    // The key files are made from the data file just written; the records held in
+    // memory are not needed for them.
+    if (release) t.records.clear();
     if (!fi.keyed) return true;
 
     KeyedFile kf(fi.spec);
@@ -178,7 +196,7 @@ bool write_file(const Catalogue& cat, std::string_view name, const std::string& 
     return true;
 }
 
-bool write_data(const Catalogue& cat, const std::string& dir, std::string& error) {
+bool write_data(Catalogue& cat, const std::string& dir, std::string& error) {
     for (const FileInfo& fi : catalogue_files())
         if (!write_file(cat, fi.name, dir, error)) return false;
     if (sync_dir(dir)) return true;
@@ -186,7 +204,8 @@ bool write_data(const Catalogue& cat, const std::string& dir, std::string& error
     return false;
 }
 
-int build_catalogue(const std::string& src_arg, const std::string& data_arg, std::ostream& out, std::ostream& err) {
+int build_catalogue(const std::string& src_arg, const std::string& data_arg, std::ostream& out, std::ostream& err,
+                    bool show_progress) {
     const std::string src = strip_slashes(src_arg);
     const std::string data = strip_slashes(data_arg);
     if (!fs::is_directory(src)) {
@@ -212,13 +231,23 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         }
     }
 
+    Progress progress(err, show_progress);
     std::vector<Fault> faults;
-    Catalogue cat = load_sources(src, faults);
+    Catalogue cat = load_sources(src, faults, &progress);
+    progress.say("checking " + src);
     check_catalogue(cat, faults);
-    if (!faults.empty()) {
-        for (const Fault& f : faults) err << format_fault(f) << '\n';
-        err << "revscout-catalog: " << faults.size() << (faults.size() == 1 ? " fault" : " faults") << "; " << data
-            << " left as it was\n";
+    progress.finish();
+    // Warnings are shown and the build goes on; a fault stops it.
+    std::size_t warnings = 0;
+    for (const Fault& f : faults) {
+        err << format_fault(f) << '\n';
+        warnings += f.warning ? 1 : 0;
+    }
+    if (faults.size() > warnings) {
+        const std::size_t n = faults.size() - warnings;
+        err << "revscout-catalog: " << n << (n == 1 ? " fault" : " faults");
+        if (warnings > 0) err << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+        err << "; " << data << " left as it was\n";
         return 1;
     }
 
@@ -256,15 +285,19 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     const fs::path history = fs::path(keep_from) / "HISTORY.DAT";
     if (!keep_from.empty() && fs::exists(history) && !fs::exists(fs::path(keep_from) / "RECNUM.DAT")) {
         Table& recnum = cat.table("RECNUM");
-        if (recnum.rows.empty()) {
-            recnum.rows.emplace_back();
-            recnum.rows.back().bytes = blank_record(*recnum.file);
-        }
         const FileInfo& fi = *recnum.file;
-        std::uint8_t* bytes = recnum.rows.front().bytes.data();
+        if (recnum.records.empty()) recnum.records.add(blank_record(fi).data());
+        std::uint8_t* bytes = recnum.record(0);
         const std::int32_t high = highest_in_history(history);
         if (get_whole(fi, fi.fields.front(), bytes) < high) set_whole(fi, fi.fields.front(), bytes, high);
     }
+    std::size_t records = 0, bytes_out = 0;
+    for (const Table& t : cat.tables) {
+        if (t.file->keyed) records += t.size();
+        bytes_out += t.size() * t.file->bytes();
+    }
+    progress.stage("writing", bytes_out);
+    std::size_t written = 0;
     std::vector<std::string> kept;
     for (const FileInfo& fi : catalogue_files()) {
         const bool counter = fi.name == "MAILLIST" || fi.name == "RECNUM";
@@ -279,8 +312,12 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
             kept.push_back(fi.name + ".DAT");
             continue;
         }
-        if (!write_file(cat, fi.name, tmp, error)) return fail();
+        const Table& t = cat.table(fi.name);
+        progress.at(fi.name + (fi.keyed ? ".DAT and its keys" : ".DAT"), written);
+        written += t.size() * fi.bytes();
+        if (!write_file(cat, fi.name, tmp, error, true)) return fail();
     }
+    progress.finish();
     if (!keep_from.empty() && fs::exists(history)) {
         if (!copy_file(history, fs::path(tmp) / "HISTORY.DAT", error)) return fail();
         kept.push_back("HISTORY.DAT");
@@ -301,9 +338,6 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     }
     sync_dir(parent.string());
 
-    std::size_t records = 0;
-    for (const Table& t : cat.tables)
-        if (t.file->keyed) records += t.rows.size();
     out << "built " << data << ": " << records << " records";
     if (!kept.empty()) {
         out << "; kept";

@@ -1,10 +1,14 @@
 // The checks across records and files: unique keys, references between the files, the
 // size of the parameter table and the messages the program reads by number.
-#include <map>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <set>
+#include <unordered_set>
 
+#include "runtime/keyed_encoding.h"
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
 
@@ -14,8 +18,10 @@ namespace {
 
 constexpr std::size_t kParmTableEntries = 50;
 
-std::string clip(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+// A text field's bytes without the blanks on its right, as a view of the record.
+std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
+    std::string_view s(reinterpret_cast<const char*>(rec + f.offset), f.width);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
 
@@ -30,28 +36,30 @@ struct View {
         if (i < 0) throw std::logic_error("no field " + std::string(name) + " in " + fi.name);
         return i;
     }
-    bool bad(const Row& r, int i) const { return r.bad[static_cast<std::size_t>(i)]; }
-    std::int64_t whole(const Row& r, int i) const {
-        return get_whole(fi, fi.fields[static_cast<std::size_t>(i)], r.bytes.data());
-    }
-    std::string text(const Row& r, int i) const {
-        return clip(get_text(fi, fi.fields[static_cast<std::size_t>(i)], r.bytes.data()));
-    }
-    // The values of a field over all rows; none when a value could not be read (a
-    // reference to it could then be a fault or not: it is not judged).
-    std::optional<std::set<std::int64_t>> wholes(std::string_view name) const {
-        std::set<std::int64_t> out;
+    const FieldInfo& field(int i) const { return fi.fields[static_cast<std::size_t>(i)]; }
+    bool bad(std::size_t r, int i) const { return t.bad(r, i); }
+    std::int64_t whole(std::size_t r, int i) const { return get_whole(fi, field(i), t.record(r)); }
+    std::string_view text(std::size_t r, int i) const { return clipped(field(i), t.record(r)); }
+    // The values of a field over all rows, sorted; none when a value could not be read
+    // (a reference to it could then be a fault or not: it is not judged).
+    std::optional<std::vector<std::int64_t>> wholes(std::string_view name) const {
+        std::vector<std::int64_t> out;
         int i = index(name);
-        for (const Row& r : t.rows) {
+        out.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
             if (bad(r, i)) return std::nullopt;
-            out.insert(whole(r, i));
+            out.push_back(whole(r, i));
         }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
-    std::optional<std::set<std::string>> texts(std::string_view name) const {
-        std::set<std::string> out;
+    // The texts of a field over all rows, as views of the records' bytes.
+    std::optional<std::unordered_set<std::string_view>> texts(std::string_view name) const {
+        std::unordered_set<std::string_view> out;
         int i = index(name);
-        for (const Row& r : t.rows) {
+        out.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
             if (bad(r, i)) return std::nullopt;
             out.insert(text(r, i));
         }
@@ -59,78 +67,148 @@ struct View {
     }
 };
 
+bool holds(const std::vector<std::int64_t>& sorted, std::int64_t x) {
+    return std::binary_search(sorted.begin(), sorted.end(), x);
+}
+
 // The PARAMETR codes (other than the title code 0) of one type; none when a type or
 // code could not be read.
-std::optional<std::set<std::int64_t>> parm_codes(const Table& par, std::int64_t type) {
+std::optional<std::vector<std::int64_t>> parm_codes(const Table& par, std::int64_t type) {
     View v(par);
     int ti = v.index("PARM_TYPE"), ci = v.index("PARM_CODE");
-    std::set<std::int64_t> out;
-    for (const Row& r : par.rows) {
+    std::vector<std::int64_t> out;
+    for (std::size_t r = 0; r < par.size(); ++r) {
         if (v.bad(r, ti) || v.bad(r, ci)) return std::nullopt;
-        if (v.whole(r, ti) == type && v.whole(r, ci) != 0) out.insert(v.whole(r, ci));
+        if (v.whole(r, ti) == type && v.whole(r, ci) != 0) out.push_back(v.whole(r, ci));
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-// Every field `name` of `from` (skipping 0 when skip_zero, and rows `when` rejects)
-// must be in `targets`; `what` makes the message from the value.
-template <typename When, typename What>
-void refer_whole(const Table& from, std::string_view name, const std::optional<std::set<std::int64_t>>& target_set,
-                 bool skip_zero, When when, What what, std::vector<Fault>& faults) {
-    if (!target_set) return;
-    const std::set<std::int64_t>& targets = *target_set;
-    View v(from);
-    int i = v.index(name);
-    for (const Row& r : from.rows) {
-        if (v.bad(r, i) || !when(r)) continue;
-        std::int64_t x = v.whole(r, i);
-        if (skip_zero && x == 0) continue;
-        if (!targets.count(x)) faults.push_back(from.fault_at(r, i, what(x)));
+using TextSet = std::unordered_set<std::string_view>;
+
+// The references of one file's records to the values of other files, checked in one
+// pass over the records (a file of a million cams is read once, not once per field).
+// Each rule keeps its own faults; they are listed rule after rule, in the order given.
+class References {
+public:
+    explicit References(const Table& from) : v_(from) {}
+
+    // Every field `name` (skipping 0 when skip_zero, and records whose field `flag` is 0
+    // or unreadable, when a flag is named) must be in `targets`; `what` words the fault.
+    void whole(std::string_view name, std::optional<std::vector<std::int64_t>> targets, bool skip_zero,
+               std::function<std::string(std::int64_t)> what, std::string_view flag = {}) {
+        if (!targets) return;  // a target could not be read: not judged
+        Rule& r = rules_.emplace_back();
+        r.field = v_.index(name);
+        r.flag = flag.empty() ? -1 : v_.index(flag);
+        r.skip_zero = skip_zero;
+        r.wholes = std::move(*targets);
+        r.what_whole = std::move(what);
     }
-}
-
-void refer_text(const Table& from, std::string_view name, const std::optional<std::set<std::string>>& target_set,
-                const std::string& what, const std::string& target_file, std::vector<Fault>& faults) {
-    if (!target_set) return;
-    const std::set<std::string>& targets = *target_set;
-    View v(from);
-    int i = v.index(name);
-    for (const Row& r : from.rows) {
-        if (v.bad(r, i)) continue;
-        std::string x = v.text(r, i);
-        if (x.empty()) continue;
-        if (!targets.count(x))
-            faults.push_back(from.fault_at(r, i, what + " " + format_text(x) + " is not in " + target_file));
+    // Every text field `name` that is not blank must be in `targets`.
+    void text(std::string_view name, const std::shared_ptr<const TextSet>& targets, std::string what,
+              std::string target_file) {
+        if (!targets) return;
+        Rule& r = rules_.emplace_back();
+        r.field = v_.index(name);
+        r.texts = targets;
+        r.what_text = std::move(what);
+        r.target_file = std::move(target_file);
     }
+
+    void check(std::vector<Fault>& faults) {
+        const Table& t = v_.t;
+        for (std::size_t row = 0; row < t.size(); ++row) {
+            for (Rule& r : rules_) {
+                if (v_.bad(row, r.field)) continue;
+                if (r.texts) {
+                    std::string_view x = v_.text(row, r.field);
+                    if (!x.empty() && !r.texts->count(x))
+                        r.found.push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) + " is not in " +
+                                                                       r.target_file));
+                    continue;
+                }
+                if (r.flag >= 0 && (v_.bad(row, r.flag) || v_.whole(row, r.flag) == 0)) continue;
+                std::int64_t x = v_.whole(row, r.field);
+                if (r.skip_zero && x == 0) continue;
+                if (!holds(r.wholes, x)) r.found.push_back(t.fault_at(row, r.field, r.what_whole(x)));
+            }
+        }
+        for (Rule& r : rules_)
+            faults.insert(faults.end(), std::make_move_iterator(r.found.begin()), std::make_move_iterator(r.found.end()));
+        rules_.clear();
+    }
+
+private:
+    struct Rule {
+        int field = 0;
+        int flag = -1;
+        bool skip_zero = false;
+        std::vector<std::int64_t> wholes;
+        std::function<std::string(std::int64_t)> what_whole;
+        std::shared_ptr<const TextSet> texts;
+        std::string what_text, target_file;
+        std::vector<Fault> found;
+    };
+    View v_;
+    std::vector<Rule> rules_;
+};
+
+std::shared_ptr<const TextSet> text_set(std::optional<TextSet> s) {
+    return s ? std::make_shared<const TextSet>(std::move(*s)) : nullptr;
 }
 
-auto always = [](const Row&) { return true; };
-
-std::string where(const Row& r) {
-    return r.record > 0 ? "record " + std::to_string(r.record) : "line " + std::to_string(r.line);
-}
-
+// Unique keys compared as the key files compare them: the encoded key bytes of every
+// record whose key fields could be read. Records are grouped by a hash of those bytes;
+// within a group, the bytes decide.
 void check_unique_keys(const Table& t, std::vector<Fault>& faults) {
     const FileInfo& fi = *t.file;
     for (const KeySpec& key : fi.spec.keys) {
         if (!key.unique) continue;
         std::vector<int> fields;
         for (const KeySegment& seg : key.segments) fields.push_back(fi.field_at(seg.offset));
-        std::map<std::string, const Row*> seen;
-        for (const Row& r : t.rows) {
+        const std::size_t len = keyed::encoded_length(key);
+        std::vector<std::uint8_t> keys(t.size() * len);
+        auto at = [&](std::uint32_t r) { return keys.data() + std::size_t{r} * len; };
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // (hash, record)
+        order.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
             bool skip = false;
             for (int f : fields)
-                if (f >= 0 && r.bad[static_cast<std::size_t>(f)]) skip = true;
+                if (f >= 0 && t.bad(r, f)) skip = true;
             if (skip) continue;
-            std::string value;
-            for (const KeySegment& seg : key.segments)
-                value.append(reinterpret_cast<const char*>(r.bytes.data()) + seg.offset, seg.length);
-            auto [it, fresh] = seen.emplace(value, &r);
-            if (!fresh)
-                faults.push_back(t.fault_at(r, fields.empty() ? -1 : fields.front(),
-                                            "key " + key.name + " must be unique; " + where(*it->second) +
-                                                " has the same value"));
+            const auto row = static_cast<std::uint32_t>(r);
+            keyed::encode_key(key, t.record(r), at(row));
+            order.emplace_back(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(at(row)), len)),
+                               row);
         }
+        std::sort(order.begin(), order.end());
+        // (record, the first record with its value), in record order.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
+        std::vector<std::uint32_t> firsts;  // of one hash: the first record of each value
+        for (std::size_t k = 0; k < order.size();) {
+            std::size_t end = k + 1;
+            while (end < order.size() && order[end].first == order[k].first) ++end;
+            if (end - k > 1) {
+                firsts.clear();
+                for (std::size_t j = k; j < end; ++j) {
+                    const std::uint32_t row = order[j].second;
+                    auto same = std::find_if(firsts.begin(), firsts.end(),
+                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(row), len) == 0; });
+                    if (same == firsts.end())
+                        firsts.push_back(row);
+                    else
+                        repeats.emplace_back(row, *same);
+                }
+            }
+            k = end;
+        }
+        std::sort(repeats.begin(), repeats.end());
+        for (const auto& [r, first] : repeats)
+            faults.push_back(t.fault_at(r, fields.empty() ? -1 : fields.front(),
+                                        "key " + key.name + " must be unique; " + t.where(first) +
+                                            " has the same value"));
     }
 }
 
@@ -164,28 +242,28 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
 
     // Models: maker, lifter types, the divisor of the displacements.
     if (mod.present) {
-        if (mak.present) refer_whole(mod, "MFR_NO", View(mak).wholes("MFR_NO"), false, always, numbered("maker", "ENGMAKE"), faults);
+        References refs(mod);
+        if (mak.present) refs.whole("MFR_NO", View(mak).wholes("MFR_NO"), false, numbered("maker", "ENGMAKE"));
         if (par.present) {
             auto lifters = parm_codes(par, 3);
             for (int k = 1; k <= 5; ++k)
-                refer_whole(mod, "PARM_CODE_" + std::to_string(k), lifters, true, always, parm("lifter code", 3), faults);
+                refs.whole("PARM_CODE_" + std::to_string(k), lifters, true, parm("lifter code", 3));
         }
+        refs.check(faults);
         View v(mod);
         int div = v.index("DISP_DIVISOR"), first = v.index("DISP_1");
-        for (const Row& r : mod.rows)
+        for (std::size_t r = 0; r < mod.size(); ++r)
             if (!v.bad(r, div) && !v.bad(r, first) && v.whole(r, div) == 0 && v.whole(r, first) != 0)
                 faults.push_back(mod.fault_at(r, div, "divisor 0: the displacements cannot be converted"));
     }
 
     // Duration rows: range, usage, and the parameter codes their limits name.
     if (dur.present) {
+        References refs(dur);
         if (cid.present)
-            refer_whole(dur, "CID_RANGE", View(cid).wholes("RANGE_NO"), false, always,
-                        numbered("displacement range", "CIDRANGE"), faults);
-        if (use.present)
-            refer_whole(dur, "USAGE_NO", View(use).wholes("USAGE_NO"), false, always, numbered("usage", "USAGE"), faults);
+            refs.whole("CID_RANGE", View(cid).wholes("RANGE_NO"), false, numbered("displacement range", "CIDRANGE"));
+        if (use.present) refs.whole("USAGE_NO", View(use).wholes("USAGE_NO"), false, numbered("usage", "USAGE"));
         if (par.present) {
-            View v(dur);
             struct Limit {
                 const char* flag;
                 const char* low;
@@ -197,42 +275,45 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
                                     {"INTAKE_FLAG", "INTAKE_MIN", "INTAKE_MAX", "intake code", 2},
                                     {"EXHAUST_FLAG", "EXHAUST_MIN", "EXHAUST_MAX", "exhaust code", 4}};
             for (const Limit& l : limits) {
-                int flag = v.index(l.flag);
-                auto tested = [&v, flag](const Row& r) { return !v.bad(r, flag) && v.whole(r, flag) != 0; };
                 auto codes = parm_codes(par, l.type);
-                refer_whole(dur, l.low, codes, false, tested, parm(l.what, l.type), faults);
-                refer_whole(dur, l.high, codes, false, tested, parm(l.what, l.type), faults);
+                refs.whole(l.low, codes, false, parm(l.what, l.type), l.flag);
+                refs.whole(l.high, codes, false, parm(l.what, l.type), l.flag);
             }
         }
+        refs.check(faults);
     }
 
     // Cams: model, lifter type, duration class, kit and optional parts, cautions.
     if (cam.present) {
-        if (mod.present) refer_whole(cam, "MODEL_NO", View(mod).wholes("MODEL_NO"), false, always, numbered("model", "ENGMODL"), faults);
-        if (par.present) refer_whole(cam, "LIFTER_CODE", parm_codes(par, 3), false, always, parm("lifter code", 3), faults);
+        References refs(cam);
+        if (mod.present) refs.whole("MODEL_NO", View(mod).wholes("MODEL_NO"), false, numbered("model", "ENGMODL"));
+        if (par.present) refs.whole("LIFTER_CODE", parm_codes(par, 3), false, parm("lifter code", 3));
         if (dur.present)
-            refer_whole(cam, "DURATION", View(dur).wholes("DURATION"), false, always,
-                        numbered("duration class", "DURATION"), faults);
+            refs.whole("DURATION", View(dur).wholes("DURATION"), false, numbered("duration class", "DURATION"));
         if (oth.present) {
-            auto parts = View(oth).texts("PART_NO");
-            for (int k = 1; k <= 5; ++k) refer_text(cam, "KIT_PART_" + std::to_string(k), parts, "part", "OTHRPART", faults);
-            for (int k = 1; k <= 10; ++k) refer_text(cam, "OPT_PART_" + std::to_string(k), parts, "part", "OTHRPART", faults);
+            auto parts = text_set(View(oth).texts("PART_NO"));
+            for (int k = 1; k <= 5; ++k) refs.text("KIT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
+            for (int k = 1; k <= 10; ++k) refs.text("OPT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
         }
         if (war.present) {
-            auto codes = View(war).texts("WARN_CODE");
+            auto codes = text_set(View(war).texts("WARN_CODE"));
             for (int k = 1; k <= 5; ++k)
-                refer_text(cam, "WARN_CODE_" + std::to_string(k), codes, "caution code", "WARNINGS", faults);
+                refs.text("WARN_CODE_" + std::to_string(k), codes, "caution code", "WARNINGS");
         }
+        refs.check(faults);
     }
 
     // Notes: topic.
-    if (tec.present && top.present)
-        refer_whole(tec, "TOPIC_NO", View(top).wholes("TOPIC_NO"), false, always, numbered("topic", "TOPIC"), faults);
+    if (tec.present && top.present) {
+        References refs(tec);
+        refs.whole("TOPIC_NO", View(top).wholes("TOPIC_NO"), false, numbered("topic", "TOPIC"));
+        refs.check(faults);
+    }
 
     // The parameter table holds 50 entries; the program drops the rows beyond.
-    if (par.present && par.rows.size() > kParmTableEntries)
-        faults.push_back(par.fault_at(par.rows[kParmTableEntries], -1,
-                                      "PARAMETR holds " + std::to_string(par.rows.size()) +
+    if (par.present && par.size() > kParmTableEntries)
+        faults.push_back(par.fault_at(kParmTableEntries, -1,
+                                      "PARAMETR holds " + std::to_string(par.size()) +
                                           " records; the parameter table takes " + std::to_string(kParmTableEntries)));
 
     // The messages the program reads by number.
@@ -244,8 +325,10 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
         needed.push_back(48);
         needed.push_back(49);
         for (std::int64_t n : needed)
-            if (have && !have->count(n)) faults.push_back({mes.source, 0, 0, 0, "MSG_NO", "message " + std::to_string(n) + " is missing"});
+            if (have && !holds(*have, n)) faults.push_back({mes.source, 0, 0, 0, "MSG_NO", "message " + std::to_string(n) + " is missing"});
     }
+
+    check_selections(cat, faults);
 }
 
 }  // namespace rs::tools

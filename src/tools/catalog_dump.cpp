@@ -37,10 +37,10 @@ std::string cell_text(const FileInfo& fi, const FieldInfo& f, const std::uint8_t
 // source unless they hold something.
 bool worth_writing(const Table& t) {
     if (!t.present) return false;
-    if (t.file->name == "MAILLIST") return !t.rows.empty();
+    if (t.file->name == "MAILLIST") return t.size() > 0;
     if (t.file->name == "RECNUM") {
         const FileInfo& fi = *t.file;
-        return !t.rows.empty() && get_whole(fi, fi.fields.front(), t.rows.front().bytes.data()) != 0;
+        return t.size() > 0 && get_whole(fi, fi.fields.front(), t.record(0)) != 0;
     }
     return true;
 }
@@ -57,15 +57,14 @@ bool write_sources(const Catalogue& cat, const std::string& dir, std::string& er
             header.push_back(f.name);
             quoted.push_back(f.kind == FieldKind::Memo);
         }
-        std::string text = csv_line(header);
-        for (const Row& r : t.rows) {
-            std::vector<std::string> cells;
-            for (const FieldInfo& f : fi.fields) cells.push_back(cell_text(fi, f, r.bytes.data()));
-            text += csv_line(cells, quoted);
-        }
         const std::string path = dir + "/" + fi.name + ".csv";
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << text;
+        file << csv_line(header);
+        std::vector<std::string> cells(fi.fields.size());
+        for (std::size_t r = 0; r < t.size() && file; ++r) {
+            for (std::size_t i = 0; i < fi.fields.size(); ++i) cells[i] = cell_text(fi, fi.fields[i], t.record(r));
+            file << csv_line(cells, quoted);
+        }
         file.close();
         if (!file) {
             error = "cannot write " + path;

@@ -1,31 +1,33 @@
-// Reading the catalogue from its CSV sources or from a DATA directory.
+// Reading the catalogue from its CSV sources or from a DATA directory, one record at a
+// time: a source is parsed into views of its text, each record converted straight into
+// its bytes, and only those bytes (and where they came from) are kept.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <stdexcept>
 
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
 #include "tools/csv.h"
+#include "tools/progress.h"
+#include "tools/source_text.h"
 
 namespace rs::tools {
 
 namespace {
-
-bool read_whole_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return !in.bad();
-}
 
 // Files whose source may be missing: the mailing list is built empty, the counter 0.
 bool source_optional(const FileInfo& fi) { return fi.name == "MAILLIST" || fi.name == "RECNUM"; }
 
 // Puts one cell into the record; the fault in words, or empty.
 std::string put_cell(const FileInfo& fi, const FieldInfo& f, std::uint8_t* rec, std::string_view cell) {
+    // Put straight into the record: a Whole or Real number as its bytes, a Text or Memo
+    // by put_text and put_memo.
     switch (f.kind) {
         case FieldKind::Whole: {
             auto v = parse_whole(cell, f.min, f.max, f.type);
@@ -45,18 +47,10 @@ std::string put_cell(const FileInfo& fi, const FieldInfo& f, std::uint8_t* rec, 
             set_decimal(fi, f, rec, *v.value);
             return {};
         }
-        case FieldKind::Text: {
-            auto v = parse_text(cell, f.width);
-            if (!v.value) return v.fault;
-            set_text(fi, f, rec, *v.value);
-            return {};
-        }
-        case FieldKind::Memo: {
-            auto v = parse_memo(cell, f.lines, f.width);
-            if (!v.value) return v.fault;
-            set_memo(fi, f, rec, *v.value);
-            return {};
-        }
+        case FieldKind::Text:
+            return put_text(cell, f.width, rec + f.offset);
+        case FieldKind::Memo:
+            return put_memo(cell, f.lines, f.width, rec + f.offset);
     }
     return "unknown field type";
 }
@@ -75,131 +69,188 @@ std::string value_fault(const FileInfo& fi, const FieldInfo& f, const std::uint8
             return get_decimal(fi, f, rec, scaled) ? std::string() : std::string("not a valid packed decimal");
         }
         case FieldKind::Text:
-            return text_fault(get_text(fi, f, rec));
-        case FieldKind::Memo: {
-            std::vector<std::string> lines = get_memo(fi, f, rec);
-            for (std::size_t k = 0; k < lines.size(); ++k) {
-                std::string why = text_fault(lines[k]);
+            return text_fault(std::string_view(reinterpret_cast<const char*>(rec + f.offset), f.width));
+        case FieldKind::Memo:
+            for (std::size_t k = 0; k < f.lines; ++k) {
+                std::string why =
+                    text_fault(std::string_view(reinterpret_cast<const char*>(rec + f.offset + k * f.width), f.width));
                 if (!why.empty()) return "memo line " + std::to_string(k + 1) + ": " + why;
             }
             return {};
-        }
     }
     return {};
 }
 
-void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& faults) {
+// Bytes of the sources, for the progress of a build.
+std::size_t source_bytes(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+}
+
+void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& faults, Progress* progress,
+                       std::size_t& done) {
     const FileInfo& fi = *t.file;
-    std::string text;
-    if (!read_whole_file(dir + "/" + t.source, text)) {
+    t.records = RecordStore(fi.bytes());
+    SourceText src;
+    if (!src.open(dir + "/" + t.source)) {
         if (!source_optional(fi)) faults.push_back({t.source, 0, 0, 0, "", "the file is missing or unreadable"});
         return;
     }
     t.present = true;
-    CsvTable csv = parse_csv(text);
-    for (const CsvError& e : csv.errors) faults.push_back({t.source, e.line, e.column, 0, "", e.message});
-    if (csv.records.empty()) {
-        faults.push_back({t.source, 1, 0, 0, "", "the file has no header row"});
+    // Faults of form come first, as a reader of the file meets them, then the others.
+    std::vector<Fault> later;
+    CsvReader csv(src.text());
+    CsvView rec;
+    auto form_faults = [&] {
+        for (const CsvError& e : csv.errors()) faults.push_back({t.source, e.line, e.column, 0, "", e.message});
+        faults.insert(faults.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+    };
+    if (!csv.next(rec)) {
+        later.push_back({t.source, 1, 0, 0, "", "the file has no header row"});
+        form_faults();
         return;
     }
 
-    const CsvRecord& header = csv.records.front();
-    std::vector<int> column_of(fi.fields.size(), 0);
-    for (std::size_t k = 0; k < header.cells.size(); ++k) {
-        std::string name(trim(header.cells[k]));
+    const int header_line = rec.line;
+    const std::size_t header_cells = rec.cells.size();
+    std::vector<int>& column_of = t.columns;
+    column_of.assign(fi.fields.size(), 0);
+    for (std::size_t k = 0; k < header_cells; ++k) {
+        std::string name(trim(rec.cells[k]));
         const int col = static_cast<int>(k) + 1;
         int idx = fi.field_index(name);
         if (idx < 0) {
-            faults.push_back({t.source, header.line, col, 0, name, "unknown column"});
+            later.push_back({t.source, header_line, col, 0, name, "unknown column"});
         } else if (column_of[static_cast<std::size_t>(idx)] != 0) {
-            faults.push_back({t.source, header.line, col, 0, name,
-                              "column repeated (first in column " +
-                                  std::to_string(column_of[static_cast<std::size_t>(idx)]) + ")"});
+            later.push_back({t.source, header_line, col, 0, name,
+                             "column repeated (first in column " +
+                                 std::to_string(column_of[static_cast<std::size_t>(idx)]) + ")"});
         } else {
             column_of[static_cast<std::size_t>(idx)] = col;
         }
     }
     for (std::size_t i = 0; i < fi.fields.size(); ++i)
-        if (column_of[i] == 0) faults.push_back({t.source, header.line, 0, 0, fi.fields[i].name, "column is missing"});
+        if (column_of[i] == 0) later.push_back({t.source, header_line, 0, 0, fi.fields[i].name, "column is missing"});
 
-    for (std::size_t r = 1; r < csv.records.size(); ++r) {
-        const CsvRecord& rec = csv.records[r];
-        Row row;
-        row.line = rec.line;
-        row.columns = column_of;
-        row.lines.assign(fi.fields.size(), 0);
-        row.bad.assign(fi.fields.size(), false);
-        row.bytes = blank_record(fi);
-        if (rec.cells.size() != header.cells.size())
-            faults.push_back({t.source, rec.line, 0, 0, "",
-                              "the record has " + std::to_string(rec.cells.size()) + " fields, the header " +
-                                  std::to_string(header.cells.size())});
+    const std::vector<std::uint8_t> blank = blank_record(fi);
+    const std::size_t before = done;
+    std::size_t counted = 0;
+    while (csv.next(rec)) {
+        const std::size_t row = t.records.size();
+        std::uint8_t* bytes = t.records.add(blank.data());
+        t.lines.push_back(rec.line);
+        if (rec.cells.size() != header_cells)
+            later.push_back({t.source, rec.line, 0, 0, "",
+                             "the record has " + std::to_string(rec.cells.size()) + " fields, the header " +
+                                 std::to_string(header_cells)});
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
             const int col = column_of[i];
+            const int field = static_cast<int>(i);
             if (col == 0 || static_cast<std::size_t>(col) > rec.cells.size()) {
-                row.bad[i] = true;
+                t.mark_bad(row, field);
                 continue;
             }
             const auto cell = static_cast<std::size_t>(col) - 1;
-            row.lines[i] = rec.lines[cell];
-            std::string why = put_cell(fi, fi.fields[i], row.bytes.data(), rec.cells[cell]);
+            const int line = rec.lines[cell];
+            if (line != rec.line) t.set_cell_line(row, field, line);
+            std::string why = put_cell(fi, fi.fields[i], bytes, rec.cells[cell]);
             if (!why.empty()) {
-                faults.push_back({t.source, row.lines[i], col, 0, fi.fields[i].name, why});
-                row.bad[i] = true;
+                later.push_back({t.source, line, col, 0, fi.fields[i].name, std::move(why)});
+                t.mark_bad(row, field);
             }
         }
-        t.rows.push_back(std::move(row));
+        if (++counted == 4096) {
+            counted = 0;
+            src.done_before(csv.offset());
+            if (progress != nullptr) progress->at(t.source, before + csv.offset());
+        }
     }
-    if (!fi.keyed && t.rows.size() != 1)
-        faults.push_back({t.source, t.rows.size() > 1 ? t.rows[1].line : 0, 0, 0, "",
-                          "the file holds " + std::to_string(t.rows.size()) + " records; it must hold exactly one"});
+    done = before + src.text().size();
+    if (progress != nullptr) progress->at(t.source, done);
+    form_faults();
+    if (!fi.keyed && t.size() != 1)
+        faults.push_back({t.source, t.size() > 1 ? t.lines[1] : 0, 0, 0, "",
+                          "the file holds " + std::to_string(t.size()) + " records; it must hold exactly one"});
 }
 
 void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults) {
     const FileInfo& fi = *t.file;
-    std::string bytes;
-    if (!read_whole_file(dir + "/" + t.source, bytes)) {
+    const std::size_t size = fi.bytes();
+    t.records = RecordStore(size);
+    t.from_data = true;
+    const std::string path = dir + "/" + t.source;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        faults.push_back({t.source, 0, 0, 0, "", "the file is missing or unreadable"});
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {  // never wait on a pipe or read a device
+        ::close(fd);
+        faults.push_back({t.source, 0, 0, 0, "", "it is not a regular file"});
+        return;
+    }
+    // Whole records are read in runs of about a MiB; a piece of a record at the end is
+    // not a record.
+    const std::size_t per_run = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
+    std::vector<std::uint8_t> run(per_run * size);
+    std::size_t total = 0, held = 0;
+    bool read_fault = false;
+    for (;;) {
+        ssize_t n = ::read(fd, run.data() + held, run.size() - held);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            read_fault = true;
+            break;
+        }
+        if (n == 0) break;
+        held += static_cast<std::size_t>(n);
+        total += static_cast<std::size_t>(n);
+        const std::size_t whole = held / size;
+        for (std::size_t r = 0; r < whole; ++r) t.records.add(run.data() + r * size);
+        std::memmove(run.data(), run.data() + whole * size, held - whole * size);
+        held -= whole * size;
+    }
+    ::close(fd);
+    if (read_fault) {
+        t.records.clear();
         faults.push_back({t.source, 0, 0, 0, "", "the file is missing or unreadable"});
         return;
     }
     t.present = true;
-    const std::size_t size = fi.bytes();
-    std::size_t count = bytes.size() / size;
     if (fi.keyed) {
-        if (bytes.size() % size != 0)
+        if (total % size != 0)
             faults.push_back({t.source, 0, 0, 0, "",
-                              "its size of " + std::to_string(bytes.size()) + " bytes is not a whole number of " +
+                              "its size of " + std::to_string(total) + " bytes is not a whole number of " +
                                   std::to_string(size) + "-byte records"});
         KeyedFile kf(fi.spec);
         if (!kf.open(dir)) {
             if (kf.error_code() == ferr::RebuildKeys)
                 faults.push_back({t.source, 0, 0, 0, "", "its key files are missing, damaged or stale"});
-            else if (bytes.size() % size == 0)
+            else if (total % size == 0)
                 faults.push_back({t.source, 0, 0, 0, "", "cannot be opened: " + kf.error_text()});
         }
         kf.close();
     } else {
-        if (bytes.size() != size)
+        if (total != size)
             faults.push_back({t.source, 0, 0, 0, "",
-                              "it holds " + std::to_string(bytes.size()) + " bytes; it must hold " +
-                                  std::to_string(size)});
-        count = bytes.size() >= size ? 1 : 0;
+                              "it holds " + std::to_string(total) + " bytes; it must hold " + std::to_string(size)});
+        // The first record is read, whatever follows it.
+        if (t.records.size() > 1) {
+            RecordStore first(size);
+            first.add(t.records.at(0));
+            t.records = std::move(first);
+        }
     }
-    for (std::size_t r = 0; r < count; ++r) {
-        Row row;
-        row.record = static_cast<int>(r) + 1;
-        row.columns.assign(fi.fields.size(), 0);
-        row.bad.assign(fi.fields.size(), false);
-        const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data()) + r * size;
-        row.bytes.assign(p, p + size);
+    for (std::size_t r = 0; r < t.size(); ++r) {
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
-            std::string why = value_fault(fi, fi.fields[i], row.bytes.data());
+            std::string why = value_fault(fi, fi.fields[i], t.record(r));
             if (!why.empty()) {
-                faults.push_back({t.source, 0, 0, row.record, fi.fields[i].name, why});
-                row.bad[i] = true;
+                faults.push_back({t.source, 0, 0, static_cast<int>(r) + 1, fi.fields[i].name, why});
+                t.mark_bad(r, static_cast<int>(i));
             }
         }
-        t.rows.push_back(std::move(row));
     }
 }
 
@@ -215,36 +266,70 @@ std::string format_fault(const Fault& f) {
     }
     s += ": ";
     if (!f.field.empty()) s += f.field + ": ";
+    if (f.warning) s += "warning: ";
     s += f.message;
     return s;
 }
 
-Fault Table::fault_at(const Row& row, int field, std::string message) const {
+bool Table::bad(std::size_t row, int field) const {
+    return !bad_.empty() && bad_.count(row * file->fields.size() + static_cast<std::size_t>(field)) != 0;
+}
+
+void Table::mark_bad(std::size_t row, int field) { bad_.insert(row * file->fields.size() + static_cast<std::size_t>(field)); }
+
+void Table::set_cell_line(std::size_t row, int field, int line) {
+    std::vector<int>& per_field = cell_lines_[row];
+    per_field.resize(file->fields.size(), 0);
+    per_field[static_cast<std::size_t>(field)] = line;
+}
+
+int Table::cell_line(std::size_t row, int field) const {
+    if (!cell_lines_.empty() && field >= 0) {
+        auto it = cell_lines_.find(row);
+        if (it != cell_lines_.end() && it->second[static_cast<std::size_t>(field)] > 0)
+            return it->second[static_cast<std::size_t>(field)];
+    }
+    return row < lines.size() ? lines[row] : 0;
+}
+
+Fault Table::fault_at(std::size_t row, int field, std::string message) const {
     Fault f;
     f.file = source;
-    f.line = row.line;
-    f.record = row.record;
+    if (from_data) {
+        f.record = static_cast<int>(row) + 1;
+    } else {
+        f.line = cell_line(row, field);
+    }
     if (field >= 0) {
         const auto i = static_cast<std::size_t>(field);
-        if (i < row.lines.size() && row.lines[i] > 0) f.line = row.lines[i];
-        f.column = row.columns[static_cast<std::size_t>(field)];
-        f.field = file->fields[static_cast<std::size_t>(field)].name;
+        if (i < columns.size()) f.column = columns[i];
+        f.field = file->fields[i].name;
     }
     f.message = std::move(message);
     return f;
 }
 
+std::string Table::where(std::size_t row) const {
+    return from_data ? "record " + std::to_string(row + 1) : "line " + std::to_string(lines[row]);
+}
+
 Table& Catalogue::table(std::string_view name) { return tables.at(catalogue_index(name)); }
 const Table& Catalogue::table(std::string_view name) const { return tables.at(catalogue_index(name)); }
 
-Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults) {
+Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progress* progress) {
     Catalogue cat;
+    if (progress != nullptr) {
+        std::size_t total = 0;
+        for (const FileInfo& fi : catalogue_files()) total += source_bytes(dir + "/" + fi.name + ".csv");
+        progress->stage("reading", total);
+    }
+    std::size_t done = 0;
+    cat.tables.reserve(catalogue_files().size());
     for (const FileInfo& fi : catalogue_files()) {
-        Table t;
+        Table& t = cat.tables.emplace_back();
         t.file = &fi;
         t.source = fi.name + ".csv";
-        load_source_table(dir, t, faults);
-        cat.tables.push_back(std::move(t));
+        load_source_table(dir, t, faults, progress, done);
     }
     return cat;
 }
@@ -252,12 +337,12 @@ Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults) {
 Catalogue load_data(const std::string& dir, std::vector<Fault>& faults) {
     Catalogue cat;
     cat.from_data = true;
+    cat.tables.reserve(catalogue_files().size());
     for (const FileInfo& fi : catalogue_files()) {
-        Table t;
+        Table& t = cat.tables.emplace_back();
         t.file = &fi;
         t.source = fi.name + ".DAT";
         load_data_table(dir, t, faults);
-        cat.tables.push_back(std::move(t));
     }
     return cat;
 }

@@ -24,11 +24,14 @@ const char* const kUsage =
     "                   RECNUM.DAT and HISTORY.DAT. Built new, MAILLIST is empty (or\n"
     "                   from MAILLIST.csv) and RECNUM.DAT holds 0 (or RECNUM.csv),\n"
     "                   or the highest number of a HISTORY.DAT kept without it.\n"
+    "                   Warnings are shown and do not stop the build. On a terminal\n"
+    "                   a build of large sources shows its progress.\n"
     "  dump DATA OUT    write the data files in DATA back as CSV sources into OUT.\n"
     "  check DIR        check a source directory (it holds .csv files) or a DATA\n"
     "                   directory without writing anything. Each fault is one line:\n"
     "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
-    "                   data files).\n"
+    "                   data files); a warning says \"warning:\" after FIELD and\n"
+    "                   alone leaves the status 0.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -65,15 +68,20 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
         return 2;
     }
     check_catalogue(cat, faults);
-    for (const Fault& f : faults) out << format_fault(f) << '\n';
-    if (!faults.empty()) {
-        err << "revscout-catalog: " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
-        return 1;
+    std::size_t warnings = 0;
+    for (const Fault& f : faults) {
+        out << format_fault(f) << '\n';
+        warnings += f.warning ? 1 : 0;
     }
-    return 0;
+    // Warnings alone leave the status 0: a build of these sources goes on.
+    const std::size_t n = faults.size() - warnings;
+    if (n > 0) err << "revscout-catalog: " << n << (n == 1 ? " fault" : " faults");
+    if (warnings > 0) err << (n > 0 ? ", " : "revscout-catalog: ") << warnings << (warnings == 1 ? " warning" : " warnings");
+    if (!faults.empty()) err << '\n';
+    return n > 0 ? 1 : 0;
 }
 
-int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         err << kUsage;
@@ -90,7 +98,7 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err) {
     };
     if (cmd == "build") {
         if (args.size() != 3) return wrong("build SRC DATA");
-        return build_catalogue(args[1], args[2], out, err);
+        return build_catalogue(args[1], args[2], out, err, progress);
     }
     if (cmd == "dump") {
         if (args.size() != 3) return wrong("dump DATA OUT");

@@ -8,7 +8,8 @@
 namespace rs::tools {
 
 // Runs one command. Returns the exit status: 0 done and clean, 1 faults found (listed
-// on `err`, one a line) or the command failed, 2 unusable arguments.
-int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err);
+// on `err`, one a line) or the command failed, 2 unusable arguments. With `progress`
+// (standard error is a terminal), a build of large sources shows how far it has come.
+int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress = false);
 
 }  // namespace rs::tools

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/cp437.h"
 
@@ -103,19 +104,19 @@ Parsed<double> parse_real(std::string_view cell) {
 Parsed<std::int64_t> parse_decimal(std::string_view cell, int digits, int places) {
     std::string_view s = trim(cell);
     if (s.empty()) return {0, {}};
-    const std::string type = "DECIMAL(" + std::to_string(digits) + "," + std::to_string(places) + ")";
+    auto type = [&] { return "DECIMAL(" + std::to_string(digits) + "," + std::to_string(places) + ")"; };
     bool negative = false;
     std::string_view whole, frac;
     if (!split_decimal(s, negative, whole, frac)) return {std::nullopt, quoted(s) + " is not a plain decimal number"};
     while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
     while (!frac.empty() && frac.back() == '0') frac.remove_suffix(1);
     if (static_cast<int>(frac.size()) > places)
-        return {std::nullopt, std::string(s) + " has more than " + std::to_string(places) + " decimal places (" + type + ")"};
+        return {std::nullopt, std::string(s) + " has more than " + std::to_string(places) + " decimal places (" + type() + ")"};
     if (static_cast<int>(whole.size()) > digits - places) {
         std::string most(static_cast<std::size_t>(digits - places), '9');
         if (places > 0) most += "." + std::string(static_cast<std::size_t>(places), '9');
         if (most.front() == '.') most.insert(0, "0");
-        return {std::nullopt, std::string(s) + " does not fit " + type + " (at most " + most + ")"};
+        return {std::nullopt, std::string(s) + " does not fit " + type() + " (at most " + most + ")"};
     }
     std::int64_t v = 0;
     for (char c : whole) v = v * 10 + (c - '0');
@@ -183,6 +184,65 @@ Parsed<std::vector<std::string>> parse_memo(std::string_view cell, std::size_t l
         out[k] = *line.value;
     }
     return {out, {}};
+}
+
+namespace {
+
+// Every byte a printable ASCII character: the text needs no conversion.
+bool plain_ascii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c - 0x20) >= 0x5F) return false;
+    return true;
+}
+
+void put_padded(std::string_view bytes, std::size_t width, std::uint8_t* at) {
+    std::memcpy(at, bytes.data(), bytes.size());
+    std::memset(at + bytes.size(), ' ', width - bytes.size());
+}
+
+// The next line of a memo cell from `start`: up to a LF, without a CR before it.
+std::string_view memo_line(std::string_view cell, std::size_t start, std::size_t& next) {
+    std::size_t nl = cell.find('\n', start);
+    std::string_view piece = cell.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    next = nl == std::string_view::npos ? std::string_view::npos : nl + 1;
+    return piece;
+}
+
+}  // namespace
+
+std::string put_text(std::string_view cell, std::size_t width, std::uint8_t* at) {
+    if (plain_ascii(cell)) {
+        std::size_t n = cell.size();
+        while (n > 0 && cell[n - 1] == ' ') --n;
+        if (n > width)
+            return "text of " + std::to_string(n) + " characters is longer than " + std::to_string(width);
+        put_padded(cell.substr(0, n), width, at);
+        return {};
+    }
+    Parsed<std::string> text = parse_text(cell, width);
+    if (!text.value) return std::move(text.fault);
+    put_padded(*text.value, width, at);
+    return {};
+}
+
+std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width, std::uint8_t* at) {
+    // Lines after the last one holding anything but blanks and tabs do not count.
+    std::size_t used = 0, count = 0;
+    for (std::size_t start = 0; start != std::string_view::npos;) {
+        std::string_view piece = memo_line(cell, start, start);
+        ++count;
+        if (!trim(piece).empty()) used = count;
+    }
+    if (used > lines) return "memo of " + std::to_string(used) + " lines is longer than " + std::to_string(lines);
+    std::size_t k = 0;
+    for (std::size_t start = 0; k < used; ++k) {
+        std::string_view piece = memo_line(cell, start, start);
+        std::string why = put_text(piece, width, at + k * width);
+        if (!why.empty()) return "memo line " + std::to_string(k + 1) + ": " + why;
+    }
+    std::memset(at + k * width, ' ', (lines - k) * width);
+    return {};
 }
 
 std::string text_fault(std::string_view bytes) {

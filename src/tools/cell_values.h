@@ -36,6 +36,14 @@ Parsed<std::string> parse_text(std::string_view cell, std::size_t width);
 // CRLF. Returns exactly `lines` code page 437 lines (missing ones empty).
 Parsed<std::vector<std::string>> parse_memo(std::string_view cell, std::size_t lines, std::size_t width);
 
+// A text or a memo put straight into a record, `at` being the field's first byte:
+// exactly `width` bytes (a memo: `lines` lines of `width`), padded with blanks. Plain
+// ASCII is copied as it stands; only a cell holding anything else goes through the
+// code page conversion. Returns the fault as parse_text and parse_memo word it, or
+// empty; on a fault the field's bytes are left as they were.
+std::string put_text(std::string_view cell, std::size_t width, std::uint8_t* at);
+std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width, std::uint8_t* at);
+
 // Why a code page 437 text (from a data file) cannot be shown as a source text; empty
 // when it is fine.
 std::string text_fault(std::string_view cp437);

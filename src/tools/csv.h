@@ -4,6 +4,7 @@
 // that faults can name file, line and column.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,38 @@ struct CsvError {
 struct CsvTable {
     std::vector<CsvRecord> records;  // the header row first, when there is one
     std::vector<CsvError> errors;
+};
+
+// One record as views: each cell is a view of the text, or of the reader's own copy for
+// a quoted cell that held doubled quotes; valid until the reader reads the next record.
+struct CsvView {
+    int line = 0;
+    std::vector<std::string_view> cells;
+    std::vector<int> lines;  // per cell: the physical line it starts on
+};
+
+// Reads CSV text one record at a time, without copying it (the rules of parse_csv).
+class CsvReader {
+public:
+    explicit CsvReader(std::string_view text);
+    // The next record; false at the end of the text, or at a quote never closed (the
+    // fault is then in errors()). Records with a fault are skipped, their faults listed.
+    bool next(CsvView& record);
+    const std::vector<CsvError>& errors() const { return errors_; }
+    // Bytes of the text read so far.
+    std::size_t offset() const { return at_; }
+
+private:
+    bool is_break(std::size_t i) const;
+    std::size_t after_break(std::size_t i) const;
+    std::string& spare(std::size_t k);
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 1;
+    bool stopped_ = false;
+    std::vector<CsvError> errors_;
+    std::deque<std::string> unquoted_;  // per cell of the record: a quoted cell without its doubled quotes
 };
 
 // Parses CSV text. A UTF-8 byte-order mark at the start is skipped; empty lines are not
