@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "technotes/note_report.h"
@@ -128,6 +129,42 @@ TEST(NotePrintout, APageThatFillsStartsTheNextWithThePageHeading) {
     EXPECT_EQ(got[0], want);
     EXPECT_EQ(ctx.RPT_PAGE_COUNT, 2);
     EXPECT_EQ(ctx.RPT_LINE_COUNT, 9) << "heading, three lines and the farewell on the second page";
+}
+
+TEST(NotePrintout, APrinterThatFailsSaysSoAndTheFormComesBack) {
+    testing::TestProgram p;
+    Context& ctx = p.ctx;
+    // A printer directory that cannot be made (beneath a plain file): the job goes to
+    // the spool directory and a pop-up says so.
+    const std::string blocked = p.dir.path() + "/not-a-directory";
+    std::ofstream(blocked) << "x";
+    ctx.rt.set_printer(Printer({PrinterSink::Kind::Dir, blocked + "/PRINTER"}, p.spool_dir()));
+    testing::write_records(ctx, ctx.TOPIC, {{2, Str<40>("Installation and break-in")}});
+    testing::write_records(ctx, ctx.TECHNOTE, {testing::note(2, 1, "Only line 1", {"Q: Just one line?"})});
+    Screen& s = ctx.rt.screen;
+    std::string form;
+    p.keys.push(key::Enter);
+    p.keys.push(key::Enter);
+    p.keys.probe([&] { form = testing::snapshot(s); });
+    p.keys.push(key::F8);
+    p.keys.probe([&] {
+        std::string all;
+        for (int r = 1; r <= kRows; ++r) all += testing::row(s, r) + "\n";
+        EXPECT_NE(all.find("─ Printing ─"), std::string::npos) << all;
+        EXPECT_NE(all.find("The report was saved as"), std::string::npos) << all;
+    });
+    p.keys.push('x');  // closes the pop-up
+    p.keys.probe([&] {
+        EXPECT_EQ(testing::snapshot(s), form) << "back on the form";
+        EXPECT_EQ(s.bells(), 1) << "the pop-up's bell only: the key that closed it is no answer";
+    });
+    p.keys.push(key::Enter);
+    p.keys.push(key::Esc);
+    p.keys.push(key::Esc);
+    GET_TOP(ctx);
+    const std::vector<std::string> saved = jobs(p);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_NE(saved[0].find("Q & A Note No.     2-    1"), std::string::npos);
 }
 
 }  // namespace
