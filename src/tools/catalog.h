@@ -46,6 +46,7 @@ struct Table {
     RecordStore records;
     std::vector<int> lines;    // sources: per record, the line it starts on
     std::vector<int> columns;  // sources: per field, its 1-based CSV column (0 when none)
+    int header_line = 0;       // sources: the line of the header row
 
     std::size_t size() const { return records.size(); }
     const std::uint8_t* record(std::size_t row) const { return records.at(row); }
@@ -60,6 +61,8 @@ struct Table {
 
     // Where a fault about field `field` (-1: none) of record `row` goes.
     Fault fault_at(std::size_t row, int field, std::string message) const;
+    // Where a fault about the file as a whole goes: its header row, or no place.
+    Fault fault_here(std::string message) const;
     // "line 12" or "record 12".
     std::string where(std::size_t row) const;
 

@@ -251,9 +251,11 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
         }
         refs.check(faults);
         View v(mod);
-        int div = v.index("DISP_DIVISOR"), first = v.index("DISP_1");
+        // A divisor of 0 leaves every displacement out of every range, also one typed
+        // for a model that lists none.
+        int div = v.index("DISP_DIVISOR");
         for (std::size_t r = 0; r < mod.size(); ++r)
-            if (!v.bad(r, div) && !v.bad(r, first) && v.whole(r, div) == 0 && v.whole(r, first) != 0)
+            if (!v.bad(r, div) && v.whole(r, div) == 0)
                 faults.push_back(mod.fault_at(r, div, "divisor 0: the displacements cannot be converted"));
     }
 

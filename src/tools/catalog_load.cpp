@@ -112,6 +112,7 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
     }
 
     const int header_line = rec.line;
+    t.header_line = header_line;
     const std::size_t header_cells = rec.cells.size();
     std::vector<int>& column_of = t.columns;
     column_of.assign(fi.fields.size(), 0);
@@ -305,6 +306,14 @@ Fault Table::fault_at(std::size_t row, int field, std::string message) const {
         if (i < columns.size()) f.column = columns[i];
         f.field = file->fields[i].name;
     }
+    f.message = std::move(message);
+    return f;
+}
+
+Fault Table::fault_here(std::string message) const {
+    Fault f;
+    f.file = source;
+    f.line = from_data ? 0 : header_line;
     f.message = std::move(message);
     return f;
 }

@@ -87,10 +87,15 @@ TEST(CatalogCheck, EachPlantedFaultIsReportedWhereItIs) {
          {"DURATION.csv:4:11: INTAKE_MAX: intake code 4 is not a PARAMETR type-2 code"}},
         {"exhaust limit unknown", "DURATION.csv", "8,9.5,1,2,", "8,9.5,1,7,",
          {"DURATION.csv:2:15: EXHAUST_MAX: exhaust code 7 is not a PARAMETR type-4 code"}},
+        // Range 2 then also lacks its row for usage 1.
         {"duration range unknown", "DURATION.csv", "2,1,260", "3,1,260",
-         {"DURATION.csv:5:1: CID_RANGE: displacement range 3 is not in CIDRANGE"}},
+         {"DURATION.csv:5:1: CID_RANGE: displacement range 3 is not in CIDRANGE",
+          "DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 1: a worksheet for that usage would take the "
+          "class of another"}},
         {"duration usage unknown", "DURATION.csv", "2,1,260", "2,4,260",
-         {"DURATION.csv:5:2: USAGE_NO: usage 4 is not in USAGE"}},
+         {"DURATION.csv:5:2: USAGE_NO: usage 4 is not in USAGE",
+          "DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 1: a worksheet for that usage would take the "
+          "class of another"}},
         {"note without topic", "TECHNOTE.csv", "2,1,Which", "5,1,Which",
          {"TECHNOTE.csv:5:1: TOPIC_NO: topic 5 is not in TOPIC"}},
         {"message missing", "MESSAGES.csv", "48,Message 48,\"Help text of message 48\"\n", "",
