@@ -263,6 +263,23 @@ TEST(RecommendationReport, WholeJobsByteForByte) {
                    "                Boston, MA 02134", ""} +
              kMsg30 + answers("Let us custom grind a cam for you!") + kMsg32 + kMsg41 + farewell("  1234"),
          4 + 2 + 7 + 2 + 21 + 3 + 2 + 4, 1},
+        {"name block without initial, second address line or ZIP",
+         [](Context& ctx) {
+             ctx.WORKSHEET.CAM_FOUND = 0;
+             ctx.CAM_MSG = "Let us custom grind a cam for you!";
+             ctx.CONFIG.CONFIG_PAGE_EJECT = 0;
+             ctx.NAME_GIVEN = 1;
+             ctx.MAI.FIRST_NAME = "Ann";
+             ctx.MAI.LAST_NAME = "Lee";
+             ctx.MAI.ADDRESS = "PO Box 9";
+             ctx.MAI.CITY = "Reno";
+             ctx.MAI.STATE = "NV";
+         },
+         kTitle + kMsg40 +
+             Lines{" Customized Cam Recommendation created especially for:", "", "                Ann   Lee",
+                   "                PO Box 9", "", "                Reno, NV", ""} +
+             kMsg30 + answers("Let us custom grind a cam for you!") + kMsg32 + kMsg41 + farewell("  1234"),
+         4 + 2 + 7 + 2 + 21 + 3 + 2 + 4, 1},
         {"kit slot 1 blank, slot 2 filled: no kits heading; unknown letter X; results 2 before 0",
          [](Context& ctx) {
              ctx.CAM = {};
