@@ -1,9 +1,93 @@
-// HIST_SAV: appends the selection to the history (not built yet: returns at once).
+// HIST_SAV: appends the selection to the history, DATA/HISTORY.DAT (created when
+// missing): one 155-byte record with the selection's number, the date and time of the
+// last print-out, the answers as codes, the cam, the test results, the configuration
+// that steered the choice and the customer's mailing-list key. The record is written
+// and flushed before HIST_SAV returns; a partial record left at the end by an append
+// that was cut short is replaced by the next one. A history that cannot be written
+// does not stop the selection: a pop-up says so and a key carries on.
+#include <algorithm>
+#include <string>
+
 #include "data/context.h"
+#include "data/history_record.h"
 #include "output/output.h"
+#include "runtime/plain_file.h"
 
 namespace rs {
 
-void HIST_SAV(Context&) {}
+namespace {
+
+HisRecord history_record(const Context& ctx) {
+    const WorksheetGroup& w = ctx.WORKSHEET;
+    const ConfigGroup& c = ctx.CONFIG;
+    HisRecord h;
+    h.RECORD_NO = ctx.RECORD_NO;
+    h.RUN_DATE = ctx.RUN_DATE;
+    h.RUN_TIME = ctx.RUN_TIME;
+    h.VEH_YEAR_MAKE = w.VEH_YEAR_MAKE.view();
+    h.CAM_PART_NO = w.CAM_PART_NO.view();
+    h.MFR_NO = w.MFR_NO;
+    h.DISPLACEMENT = w.DISPLACEMENT;
+    h.MODEL_NO = w.MODEL_NO;
+    h.LIFTER_CODE = w.LIFTER_CODE;
+    h.WEIGHT_CLASS = w.WEIGHT_CLASS;
+    h.USAGE_NO = w.USAGE_NO;
+    h.TIRE_DIAM = w.TIRE_DIAM;
+    h.GEAR_RATIO = w.GEAR_RATIO;
+    h.TRANS_TYPE = w.TRANS_TYPE.view();
+    h.STALL_RPM = w.STALL_RPM;
+    h.CARB_CODE = w.CARB_CODE;
+    h.INTAKE_CODE = w.INTAKE_CODE;
+    h.COMP_RATIO = w.COMP_RATIO;
+    h.EXHAUST_CODE = w.EXHAUST_CODE;
+    h.DURATION_NO = w.DURATION_NO;
+    h.CID_RANGE = w.CID_RANGE;
+    h.TEST_RESULTS = ctx.TEST_RESULTS.str();
+    h.CONFIG_1 = c.CONFIG_1.view();
+    h.CONFIG_DUR_LIMIT = c.CONFIG_DUR_LIMIT;
+    h.CONFIG_TIRE_MIN = c.CONFIG_TIRE_MIN;
+    h.CONFIG_TIRE_MAX = c.CONFIG_TIRE_MAX;
+    h.CONFIG_GEAR_RATIO = c.CONFIG_GEAR_RATIO;
+    h.CONFIG_COMP_RATIO = c.CONFIG_COMP_RATIO;
+    h.CONFIG_STALL_RPM = c.CONFIG_STALL_RPM;
+    h.MAIL_KEY = ctx.MAI.MAIL_KEY.view();
+    return h;
+}
+
+// A box in the middle of the screen saying the history was not written and why; any
+// key closes it. The key is no answer: the last key stays what it was.
+void tell_not_saved(Context& ctx, const std::string& why) {
+    Runtime& rt = ctx.rt;
+    const std::string head = "This selection could not be saved in the history:";
+    std::string reason = why.empty() ? "the file could not be written" : why;
+    reason = reason.substr(0, 70);
+    const std::string foot = "Press any key to go on";
+    const int width = static_cast<int>(std::max({head.size(), reason.size(), foot.size()})) + 6;
+    const Rect box{10, (kCols - width) / 2 + 1, 6, width};
+    rt.screen.save_window(box);
+    rt.screen.blank(box, 0x4F);
+    rt.screen.box(box, false, 0x4F);
+    rt.screen.put_text(box.row + 1, box.col + 3, head);
+    rt.screen.put_text(box.row + 2, box.col + 3, reason);
+    rt.screen.put_text(box.row + 4, box.col + (width - static_cast<int>(foot.size())) / 2, foot, 0x4E);
+    rt.screen.cursor_off();
+    const int saved_key = rt.last_key();
+    rt.wait_key();
+    rt.set_last_key(saved_key);
+    rt.screen.restore_window();
+}
+
+}  // namespace
+
+void HIST_SAV(Context& ctx) {
+    PlainFile file(ctx.data_path("HISTORY.DAT"), HISTORY_RECORD_SIZE);
+    bool open = file.open();
+    if (!open && file.error_code() == ferr::NoFile) open = file.create();
+    if (open) pack(history_record(ctx), file.buffer());
+    const bool saved = open && file.append();
+    const std::string why = file.error_text();
+    file.close();
+    if (!saved) tell_not_saved(ctx, why);
+}
 
 }  // namespace rs

@@ -47,7 +47,11 @@ bool PlainFile::create() {
     close();
     if (buf_.empty()) return fail(ferr::WrongRecord);
     fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd_.valid() || ::fsync(fd_.get()) != 0) {
+    // The directory is flushed too, so that the new file's name survives a crash along
+    // with the records appended to it.
+    const std::size_t slash = path_.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+    if (!fd_.valid() || ::fsync(fd_.get()) != 0 || !fileio::fsync_dir(dir)) {
         fd_.reset();
         return fail(ferr::WriteFailed, fileio::errno_text(errno));
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/catalog.h"
+#include "tools/catalog_readers.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,11 @@ const char* const kUsage =
     "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
     "                   data files); a warning says \"warning:\" after FIELD and\n"
     "                   alone leaves the status 0.\n"
+    "  history DATA     write DATA/HISTORY.DAT, the selection history, as CSV on\n"
+    "                   standard output: a header row, one row per selection, dates\n"
+    "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
+    "                   at the end is reported on standard error, not listed.\n"
+    "  mailing DATA     write DATA/MAILLIST.DAT, the mailing list, the same way.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -107,6 +113,10 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
     if (cmd == "check") {
         if (args.size() != 2) return wrong("check DIR");
         return check_catalogue_dir(args[1], out, err);
+    }
+    if (cmd == "history" || cmd == "mailing") {
+        if (args.size() != 2) return wrong(cmd == "history" ? "history DATA" : "mailing DATA");
+        return (cmd == "history" ? history_csv : mailing_csv)(args[1], out, err);
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;

@@ -1,0 +1,44 @@
+// `history DATA`: the selection history as CSV, dates and times in a reader's form.
+#include <cstdio>
+#include <string>
+
+#include "data/history_record.h"
+#include "runtime/clock.h"
+#include "tools/catalog_readers.h"
+#include "tools/catalog_records_csv.h"
+
+namespace rs::tools {
+
+namespace {
+
+// RUN_DATE as YYYY-MM-DD and RUN_TIME as HH:MM; both empty when the date is 0 (nothing
+// had been printed when the selection was saved).
+bool date_and_time(const FieldDesc& f, const std::uint8_t* rec, std::string& cell) {
+    const bool date = f.name == "RUN_DATE";
+    if (!date && f.name != "RUN_TIME") return false;
+    const FieldDesc& date_field = RecordTraits<HisRecord>::descs[1];
+    const std::int64_t day = field_int(date_field, rec);
+    cell.clear();
+    if (day <= 0) return true;
+    char text[32];
+    if (date) {
+        const Ymd d = from_day_number(static_cast<std::int32_t>(day));
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    } else {
+        const std::int64_t t = field_int(f, rec);  // hundredths of a second since midnight
+        std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(t / 360000),
+                      static_cast<long long>(t / 6000 % 60));
+    }
+    cell = text;
+    return true;
+}
+
+}  // namespace
+
+int history_csv(const std::string& data, std::ostream& out, std::ostream& err) {
+    return records_csv(data, "HISTORY.DAT", RecordTraits<HisRecord>::record_size, RecordTraits<HisRecord>::descs,
+                       date_and_time, "no HISTORY.DAT in " + data + ": no selection has been saved yet", out,
+                       err);
+}
+
+}  // namespace rs::tools
