@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# Crash safety of every write the program does: the program is killed (SIGKILL) at
+# random moments of scripted runs that add and rewrite names in the mailing list, take
+# selection numbers and save the history; after each kill a fresh start must open every
+# file, and the files must hold everything the program had gone on from:
+# - every history record is whole, records already saved are never lost or changed,
+#   and no selection number is in the history twice or above the counter, which never
+#   goes back;
+# - every name whose write was acknowledged is in MAILLIST with the address written
+#   then (or one written after it), and no key is there twice.
+# A write counts as acknowledged when the program has shown the screen that comes after
+# it: the script snaps the screen right after the name form and after the history (the
+# program writes the snap only after the write returned), so the number of snaps seen
+# in its output says how far it got.
+# Usage: crash_kill.sh BUILD_DIR SOURCE_DIR
+# (REVSCOUT_KILLS: kills wanted, default 300; REVSCOUT_KILL_SECONDS: time for them, 130)
+set -u
+build=$(cd "$1" 2>/dev/null && pwd) || build=$1
+src=$(cd "$2" 2>/dev/null && pwd) || src=$2
+bin=$build/bin/revscout
+tool=$build/bin/revscout-catalog
+for f in "$bin" "$tool"; do
+  [ -x "$f" ] || { echo "FAIL: $f was not built"; exit 1; }
+done
+[ -f "$src/catalog/CONFIG.csv" ] || { echo "FAIL: no sample catalogue in $src/catalog"; exit 1; }
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+want=${REVSCOUT_KILLS:-300}
+# A loaded machine gets fewer kills in the time the test may take, never fewer than
+# two thirds of those wanted.
+budget_ms=${REVSCOUT_KILL_SECONDS:-130}000
+least=$((want * 2 / 3))
+
+mkdir -p "$work/run"
+cp -r "$src/catalog" "$work/catalog"
+# The mailing list asked and the history kept (columns 9 and 10 of CONFIG.csv).
+awk -F, 'BEGIN { OFS = "," } NR == 2 { $9 = 1; $10 = 1 } { print }' "$src/catalog/CONFIG.csv" >"$work/catalog/CONFIG.csv"
+"$tool" build "$work/catalog" "$work/run/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
+
+# Customers: the first five letters of the last names differ, so each is one entry.
+lasts=(Adams Baker Clark Davis Evans Fisher Grant Hughes Irving Jordan)
+
+enters=$(printf 'Enter %.0s' {1..15})
+# One selection answered, with a name given and the recommendation seen. After the
+# name form a Snap (acknowledges the name), after the history another (acknowledges
+# the record). selection VEHICLE LAST ADDRESS FIRST_TIME
+selection() {
+  if [ "$4" = 1 ]; then
+    echo "\"$1\" Enter Enter Enter \"350\" Enter Enter \"3450\" Enter Enter \"25.85\" Enter \"3.08\" Enter"
+    echo "Down Enter \"1800\" Enter Down Down Down Down Enter Down Enter \"9.0\" Enter Down Down Enter"
+  else
+    echo "\"$1\" $enters  # every other answer kept"
+  fi
+  echo "Enter  # Are your choices correct? YES"
+  echo "\"N\" \"Pat\" Enter \"Q\" Enter \"$2\" Enter \"$3\" Enter Enter \"Springfield\" Enter \"IL\" Enter \"62704\" Enter Enter"
+  echo "Snap   # the name is written"
+  echo "Enter Enter  # SCREEN, the recommendation seen"
+  echo "Snap   # the selection is in the history"
+}
+
+script_for() {  # script_for RUN LAST1 LAST2
+  echo "Enter Enter"
+  selection "Run $1 car 1" "$2" "Run $1 try 1" 1
+  echo "\"Y\"  # try again"
+  selection "Run $1 car 2" "$3" "Run $1 try 2" 0
+  echo "\"N\" Esc"
+}
+
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+# The length of a whole run, to spread the kills over it.
+script_for 0 Adams Baker >"$work/keys"
+start=$(now_ms)
+(cd "$work/run" && "$bin" --keys "$work/keys" >"$work/out" 2>"$work/err")
+status=$?
+span=$(($(now_ms) - start))
+[ $status -eq 0 ] || { echo "FAIL: the scripted run ends with status $status: $(head -c 300 "$work/err")"; exit 1; }
+[ "$(grep -c '^--- screen' "$work/out")" -eq 4 ] || { echo "FAIL: the scripted run does not reach its four snaps"; exit 1; }
+[ "$span" -ge 5 ] || span=5
+
+failures=0
+fail() {
+  echo "FAIL (run $run, killed after ${delay}ms): $*"
+  failures=$((failures + 1))
+  [ $failures -lt 10 ] || { echo "too many failures"; exit 1; }
+}
+
+declare -A on_file   # last name -> address the mailing list holds (checked)
+declare -A tried     # last name -> addresses written since, not acknowledged ("|" between)
+# The calibration run's records: the starting point.
+"$tool" history "$work/run/DATA" >"$work/history.csv" 2>/dev/null
+history_rows=2                                # records checked so far
+history_sum=$(cksum <"$work/history.csv")     # the header and those records
+counter=2                                     # the counter as checked last
+kills=0 completed=0 checks=0 runs=0
+run=0 delay=0
+# The baseline: the calibration run's two names and two records.
+on_file[Adams]="Run 0 try 1"
+on_file[Baker]="Run 0 try 2"
+
+began=$(now_ms)
+while [ $kills -lt "$want" ] && [ $runs -lt $((want * 3)) ] && [ $(($(now_ms) - began)) -lt "$budget_ms" ]; do
+  run=$((runs + 1))
+  runs=$run
+  last1=${lasts[RANDOM % ${#lasts[@]}]}
+  last2=${lasts[RANDOM % ${#lasts[@]}]}
+  script_for "$run" "$last1" "$last2" >"$work/keys"
+  delay=$((RANDOM % span))
+  started=$(now_ms)
+  (cd "$work/run" && exec "$bin" --keys "$work/keys" >"$work/out" 2>"$work/err") &
+  pid=$!
+  sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+  kill -KILL $pid 2>/dev/null
+  wait $pid 2>/dev/null
+  status=$?
+  if [ $status -eq 137 ]; then
+    kills=$((kills + 1))
+  elif [ $status -eq 0 ]; then
+    completed=$((completed + 1))
+    # Runs vary with the disk: the kills follow the length of the runs that finished.
+    span=$(((3 * span + $(now_ms) - started) / 4))
+    [ "$span" -ge 5 ] || span=5
+  else
+    fail "the run ended with status $status: $(head -c 300 "$work/err")"
+  fi
+  acked=$(grep -c '^--- screen' "$work/out")
+
+  # A fresh start opens every file (rebuilding keys an interrupted write left stale).
+  checks=$((checks + 1))
+  if ! (cd "$work/run" && echo Esc | "$bin" --keys - >"$work/fresh.out" 2>"$work/fresh.err"); then
+    fail "a fresh start does not open the files: $(head -c 300 "$work/fresh.err")"
+  fi
+
+  # The history: whole records, the old ones unchanged, numbers rising and unique.
+  checks=$((checks + 1))
+  "$tool" history "$work/run/DATA" >"$work/history.csv" 2>"$work/history.err" ||
+    fail "revscout-catalog history fails: $(cat "$work/history.err")"
+  [ ! -s "$work/history.err" ] && [ $(($(stat -c %s "$work/run/DATA/HISTORY.DAT") % 155)) -eq 0 ] ||
+    fail "the history holds a partial record: $(cat "$work/history.err")"
+  rows=$(($(wc -l <"$work/history.csv") - 1))
+  [ "$rows" -ge "$history_rows" ] || fail "the history lost records: $rows, $history_rows before"
+  [ "$(head -n $((history_rows + 1)) "$work/history.csv" | cksum)" = "$history_sum" ] ||
+    fail "records saved before have changed"
+  bad=$(awk -F, 'NR > 1 {
+      if (NF != 30 || $4 !~ /^Run [0-9]+ car [12]$/ || $14 != "AUTO" || $22 != "111111" || $5 == "")
+        print "record " NR - 1 " is not whole: " $0
+      if ($1 <= last) print "record " NR - 1 " has number " $1 " after " last
+      last = $1 }' "$work/history.csv" | head -3)
+  [ -z "$bad" ] || fail "$bad"
+  for k in 1 2; do
+    [ "$acked" -lt $((k * 2)) ] || grep -q ",Run $run car $k," "$work/history.csv" ||
+      fail "selection $k was saved (the screen after it was shown) but is not in the history"
+  done
+  history_rows=$rows
+  history_sum=$(cksum <"$work/history.csv")
+
+  # The counter: never back, never below a number in the history.
+  checks=$((checks + 1))
+  now=$(od -An -tu4 "$work/run/DATA/RECNUM.DAT" | tr -d ' ')
+  high=$(tail -1 "$work/history.csv" | cut -d, -f1)  # the numbers rise (checked above)
+  [ "$rows" -gt 0 ] || high=0
+  [ "${now:-0}" -ge "$counter" ] || fail "the counter went back from $counter to $now"
+  [ "${now:-0}" -ge "${high:-0}" ] || fail "the counter $now is below the history's number $high"
+  counter=${now:-0}
+
+  # The mailing list: each key once, every acknowledged name with its address.
+  checks=$((checks + 1))
+  "$tool" mailing "$work/run/DATA" >"$work/mailing.csv" 2>"$work/mailing.err" ||
+    fail "revscout-catalog mailing fails: $(cat "$work/mailing.err")"
+  [ ! -s "$work/mailing.err" ] || fail "the mailing list: $(cat "$work/mailing.err")"
+  step=0
+  for last in "$last1" "$last2"; do
+    step=$((step + 1))
+    if [ "$acked" -ge $((step * 2 - 1)) ]; then
+      on_file[$last]="Run $run try $step"
+      tried[$last]=""
+    else
+      tried[$last]="${tried[$last]:-}|Run $run try $step"
+    fi
+  done
+  declare -A seen=()
+  while IFS=, read -r l first initial address address2 city state zip key; do
+    [ "$l" = LAST_NAME ] && continue
+    [ -z "${seen[$key]:-}" ] || fail "the key $key is in the mailing list twice"
+    seen[$key]=1
+    [ "$first,$initial,$address2,$city,$state,$zip,$key" = "Pat,Q,,Springfield,IL,62704,${l:0:5}PQ" ] ||
+      fail "the entry of $l is not whole: $l,$first,$initial,$address,$address2,$city,$state,$zip,$key"
+    case "|${on_file[$l]:-}${tried[$l]:-}|" in
+      *"|$address|"*) ;;
+      *) [ "$address" = "${on_file[$l]:-}" ] || fail "$l has the address '$address', which was never written" ;;
+    esac
+    on_file[$l]=$address  # what the file holds now is where the next run starts from
+    tried[$l]=""
+  done <"$work/mailing.csv"
+  for l in "${!on_file[@]}"; do
+    [ -z "${on_file[$l]}" ] || [ -n "${seen[${l:0:5}PQ]:-}" ] || fail "$l was written but is not in the mailing list"
+  done
+done
+
+echo "crash test: $runs runs, $kills killed by SIGKILL at random moments (0 ms to the length" \
+  "of a whole run, about $span ms at the end), $completed completed before their kill," \
+  "in $((($(now_ms) - began) / 1000)) s; $checks checks after the kills;" \
+  "history $history_rows records, counter $counter, mailing list $(($(wc -l <"$work/mailing.csv") - 1)) names"
+[ $kills -ge "$least" ] || { echo "FAIL: only $kills kills landed in $runs runs"; exit 1; }
+if [ $failures -eq 0 ]; then echo "crash test: all checks passed"; exit 0; fi
+exit 1
