@@ -13,7 +13,7 @@
 # program writes the snap only after the write returned), so the number of snaps seen
 # in its output says how far it got.
 # Usage: crash_kill.sh BUILD_DIR SOURCE_DIR
-# (REVSCOUT_KILLS: kills wanted, default 300; REVSCOUT_KILL_SECONDS: time for them, 130)
+# (REVSCOUT_KILLS: kills wanted, default 300; REVSCOUT_KILL_SECONDS: time for them, 60)
 set -u
 build=$(cd "$1" 2>/dev/null && pwd) || build=$1
 src=$(cd "$2" 2>/dev/null && pwd) || src=$2
@@ -28,7 +28,7 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 want=${REVSCOUT_KILLS:-300}
 # A loaded machine gets fewer kills in the time the test may take, never fewer than
 # two thirds of those wanted.
-budget_ms=${REVSCOUT_KILL_SECONDS:-130}000
+budget_ms=${REVSCOUT_KILL_SECONDS:-60}000
 least=$((want * 2 / 3))
 
 mkdir -p "$work/run"
