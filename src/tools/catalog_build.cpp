@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <thread>
 
 #include "data/record_io.h"
 #include "runtime/dir_lock.h"
@@ -35,13 +36,13 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-// Writes the records of a store (or the bytes given) to path and flushes them to disk.
-bool write_records(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
-                   std::string& error) {
+// Writes the records of a store (or the bytes given) to path; the open file, or -1.
+int write_unflushed(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
+                    std::string& error) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
-        return false;
+        return -1;
     }
     const bool written = records != nullptr
                              ? records->each_run([&](const std::uint8_t* p, std::size_t n) { return write_all(fd, p, n); })
@@ -49,8 +50,13 @@ bool write_records(const std::string& path, const RecordStore* records, const st
     if (!written) {
         error = path + ": " + std::strerror(errno);
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+// Flushes a file written to disk and closes it.
+bool flush_and_close(int fd, const std::string& path, std::string& error) {
     bool ok = ::fsync(fd) == 0;
     if (!ok) error = path + ": " + std::strerror(errno);
     if (::close(fd) != 0 && ok) {
@@ -58,6 +64,12 @@ bool write_records(const std::string& path, const RecordStore* records, const st
         ok = false;
     }
     return ok;
+}
+
+bool write_records(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
+                   std::string& error) {
+    const int fd = write_unflushed(path, records, bytes, error);
+    return fd >= 0 && flush_and_close(fd, path, error);
 }
 
 bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -170,30 +182,35 @@ bool write_file(Catalogue& cat, std::string_view name, const std::string& dir, s
     Table& t = cat.table(name);
     const FileInfo& fi = *t.file;
     const std::string path = dir + "/" + fi.name + ".DAT";
-    if (fi.keyed) {
-        if (!write_records(path, &t.records, {}, error)) return false;
-    } else {
+    if (!fi.keyed) {
         // CONFIG and RECNUM: one record; none given is the blank record.
         std::vector<std::uint8_t> bytes = blank_record(fi);
         if (!t.records.empty()) bytes.assign(t.record(0), t.record(0) + fi.bytes());
         if (!write_bytes(path, bytes, error)) return false;
+        if (release) t.records.clear();
+        return true;
     }
-    // The key files are made from the data file just written; the records held in
-    // memory are not needed for them.
+    const int fd = write_unflushed(path, &t.records, {}, error);
+    if (fd < 0) return false;
+    // The key files are made from the data file just written (the records held in
+    // memory are not needed for them), while the data file goes to disk.
     if (release) t.records.clear();
-    if (!fi.keyed) return true;
-
+    std::string flush_error;
+    bool flushed = false;
+    std::thread flush([&] { flushed = flush_and_close(fd, path, flush_error); });
     KeyedFile kf(fi.spec);
+    bool keyed = true;
     if (!kf.open(dir) && kf.error_code() != ferr::RebuildKeys) {
         error = fi.name + ": " + kf.error_text();
-        return false;
-    }
-    if (!kf.rebuild_keys()) {
+        keyed = false;
+    } else if (!kf.rebuild_keys()) {
         error = fi.name + ": cannot build the key files: " + kf.error_text();
-        return false;
+        keyed = false;
     }
     kf.close();
-    return true;
+    flush.join();
+    if (keyed && !flushed) error = flush_error;
+    return keyed && flushed;
 }
 
 bool write_data(Catalogue& cat, const std::string& dir, std::string& error) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <unordered_set>
 
 #include "runtime/keyed_encoding.h"
@@ -117,30 +118,28 @@ public:
         r.target_file = std::move(target_file);
     }
 
+    // A large file is checked by several threads, each on its own run of records; the
+    // faults of each rule are listed in record order all the same.
     void check(std::vector<Fault>& faults) {
-        const Table& t = v_.t;
-        for (std::size_t row = 0; row < t.size(); ++row) {
-            for (Rule& r : rules_) {
-                if (v_.bad(row, r.field)) continue;
-                if (r.texts) {
-                    std::string_view x = v_.text(row, r.field);
-                    if (!x.empty() && !r.texts->count(x))
-                        r.found.push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) + " is not in " +
-                                                                       r.target_file));
-                    continue;
-                }
-                if (r.flag >= 0 && (v_.bad(row, r.flag) || v_.whole(row, r.flag) == 0)) continue;
-                std::int64_t x = v_.whole(row, r.field);
-                if (r.skip_zero && x == 0) continue;
-                if (!holds(r.wholes, x)) r.found.push_back(t.fault_at(row, r.field, r.what_whole(x)));
-            }
-        }
-        for (Rule& r : rules_)
-            faults.insert(faults.end(), std::make_move_iterator(r.found.begin()), std::make_move_iterator(r.found.end()));
+        const std::size_t n = v_.t.size();
+        const std::size_t threads =
+            n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::vector<std::vector<Fault>>> found(threads, std::vector<std::vector<Fault>>(rules_.size()));
+        auto run = [&](std::size_t k) { check_rows(n * k / threads, n * (k + 1) / threads, found[k]); };
+        std::vector<std::thread> running;
+        for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
+        run(0);
+        for (std::thread& th : running) th.join();
+        for (std::size_t r = 0; r < rules_.size(); ++r)
+            for (std::size_t k = 0; k < threads; ++k)
+                faults.insert(faults.end(), std::make_move_iterator(found[k][r].begin()),
+                              std::make_move_iterator(found[k][r].end()));
         rules_.clear();
     }
 
 private:
+    static constexpr std::size_t kRecordsPerThread = 65536;
+
     struct Rule {
         int field = 0;
         int flag = -1;
@@ -149,8 +148,30 @@ private:
         std::function<std::string(std::int64_t)> what_whole;
         std::shared_ptr<const TextSet> texts;
         std::string what_text, target_file;
-        std::vector<Fault> found;
     };
+
+    // Records [from, to); the faults of rule r go to found[r].
+    void check_rows(std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
+        const Table& t = v_.t;
+        for (std::size_t row = from; row < to; ++row) {
+            for (std::size_t k = 0; k < rules_.size(); ++k) {
+                const Rule& r = rules_[k];
+                if (v_.bad(row, r.field)) continue;
+                if (r.texts) {
+                    std::string_view x = v_.text(row, r.field);
+                    if (!x.empty() && !r.texts->count(x))
+                        found[k].push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) +
+                                                                        " is not in " + r.target_file));
+                    continue;
+                }
+                if (r.flag >= 0 && (v_.bad(row, r.flag) || v_.whole(row, r.flag) == 0)) continue;
+                std::int64_t x = v_.whole(row, r.field);
+                if (r.skip_zero && x == 0) continue;
+                if (!holds(r.wholes, x)) found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+            }
+        }
+    }
+
     View v_;
     std::vector<Rule> rules_;
 };

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <tuple>
 
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
@@ -87,6 +90,193 @@ std::size_t source_bytes(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
 }
 
+// The records after the header row of one source: how each is turned into bytes, and
+// what a part of them leaves besides the bytes.
+struct Part {
+    std::size_t from = 0, to = 0;  // bytes of the text, from a record start
+    int line = 0;                  // the line `from` is on
+    std::size_t base = 0;          // the first record's number in the table
+    std::size_t count = 0;         // records it holds
+    std::size_t breaks = 0;        // line feeds it holds
+    bool sound = true;             // read exactly as counted, without a fault of form
+    std::vector<Fault> faults;
+    std::vector<std::pair<std::size_t, int>> bad;               // (record, field)
+    std::vector<std::tuple<std::size_t, int, int>> cell_lines;  // (record, field, line)
+};
+
+struct Body {
+    const FileInfo& fi;
+    const std::string& source;
+    const std::vector<int>& column_of;
+    std::size_t header_cells;
+    std::vector<std::uint8_t> blank;
+
+    // Puts the cells of one record into its bytes (already blank).
+    void convert(const CsvView& rec, std::size_t row, std::uint8_t* bytes, Part& part) const {
+        if (rec.cells.size() != header_cells)
+            part.faults.push_back({source, rec.line, 0, 0, "",
+                                   "the record has " + std::to_string(rec.cells.size()) + " fields, the header " +
+                                       std::to_string(header_cells)});
+        for (std::size_t i = 0; i < fi.fields.size(); ++i) {
+            const int col = column_of[i];
+            const int field = static_cast<int>(i);
+            if (col == 0 || static_cast<std::size_t>(col) > rec.cells.size()) {
+                part.bad.emplace_back(row, field);
+                continue;
+            }
+            const auto cell = static_cast<std::size_t>(col) - 1;
+            const int line = rec.lines[cell];
+            if (line != rec.line) part.cell_lines.emplace_back(row, field, line);
+            std::string why = put_cell(fi, fi.fields[i], bytes, rec.cells[cell]);
+            if (!why.empty()) {
+                part.faults.push_back({source, line, col, 0, fi.fields[i].name, std::move(why)});
+                part.bad.emplace_back(row, field);
+            }
+        }
+    }
+
+    void merge(Part& part, Table& t, std::vector<Fault>& later) const {
+        for (const auto& [row, field] : part.bad) t.mark_bad(row, field);
+        for (const auto& [row, field, line] : part.cell_lines) t.set_cell_line(row, field, line);
+        later.insert(later.end(), std::make_move_iterator(part.faults.begin()),
+                     std::make_move_iterator(part.faults.end()));
+    }
+};
+
+// Sources below this size are read by one reader.
+constexpr std::size_t kPartsFrom = std::size_t{32} << 20;
+
+// Where the text may be cut into parts: after a line feed outside quotes (in CSV
+// without faults of form, quotes come in pairs, so an even count of them before a line
+// feed means it ends a record). One cut at or after each target.
+std::vector<std::size_t> cuts(std::string_view text, std::size_t start, std::size_t parts) {
+    std::vector<std::size_t> out{start};
+    const char* t = text.data();
+    const std::size_t n = text.size();
+    std::size_t at = start;
+    bool quoted = false;
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::size_t target = start + (n - start) / parts * k;
+        // Quotes up to the target.
+        while (at < target) {
+            const void* q = std::memchr(t + at, '"', target - at);
+            if (q == nullptr) {
+                at = target;
+                break;
+            }
+            quoted = !quoted;
+            at = static_cast<std::size_t>(static_cast<const char*>(q) - t) + 1;
+        }
+        // The next line feed outside quotes.
+        for (;;) {
+            const void* nl = at < n ? std::memchr(t + at, '\n', n - at) : nullptr;
+            const void* q = at < n ? std::memchr(t + at, '"', n - at) : nullptr;
+            if (nl == nullptr) return out;
+            if (q != nullptr && q < nl) {
+                quoted = !quoted;
+                at = static_cast<std::size_t>(static_cast<const char*>(q) - t) + 1;
+                continue;
+            }
+            at = static_cast<std::size_t>(static_cast<const char*>(nl) - t) + 1;
+            if (!quoted) break;
+        }
+        if (at >= n) return out;
+        if (at > out.back()) out.push_back(at);
+    }
+    return out;
+}
+
+// The records of [from, to), a part that starts at a record, as a reader would find
+// them (empty lines are none); and its line feeds.
+void count_part(std::string_view text, Part& p) {
+    const char* t = text.data();
+    std::size_t i = p.from;
+    while (i < p.to) {
+        if (t[i] == '\n') {
+            ++i, ++p.breaks;
+            continue;
+        }
+        if (t[i] == '\r' && i + 1 < p.to && t[i + 1] == '\n') {
+            i += 2, ++p.breaks;
+            continue;
+        }
+        ++p.count;
+        bool quoted = false;
+        while (i < p.to) {
+            const char c = t[i++];
+            if (c == '"') quoted = !quoted;
+            else if (c == '\n') {
+                ++p.breaks;
+                if (!quoted) break;
+            }
+        }
+    }
+}
+
+// A large source read by several readers at once, each on its own part; false (and
+// the table as it was) when the parts do not read as counted, which a fault of form
+// does: the source is then read by one reader, which reports it.
+bool read_in_parts(const SourceText& src, std::size_t start, int line, const Body& body, Table& t,
+                   std::vector<Fault>& later, Progress* progress, std::size_t before) {
+    const std::string_view text = src.text();
+    const std::size_t threads = std::min<std::size_t>(8, std::thread::hardware_concurrency());
+    if (text.size() - start < kPartsFrom || threads < 2) return false;
+    const std::vector<std::size_t> at = cuts(text, start, threads);
+    std::vector<Part> parts(at.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        parts[k].from = at[k];
+        parts[k].to = k + 1 < at.size() ? at[k + 1] : text.size();
+    }
+    auto each_part = [&](auto fn) {
+        std::vector<std::thread> running;
+        for (std::size_t k = 1; k < parts.size(); ++k) running.emplace_back(fn, k);
+        fn(0);
+        for (std::thread& th : running) th.join();
+    };
+    each_part([&](std::size_t k) { count_part(text, parts[k]); });
+    std::size_t records = 0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        parts[k].base = records;
+        parts[k].line = k == 0 ? line : parts[k - 1].line + static_cast<int>(parts[k - 1].breaks);
+        records += parts[k].count;
+    }
+    const std::size_t first = t.records.size();
+    t.records.extend(records);
+    t.lines.resize(first + records);
+    std::atomic<std::size_t> read{0};
+    each_part([&](std::size_t k) {
+        Part& p = parts[k];
+        CsvReader csv(text.substr(0, p.to).substr(p.from), p.line);
+        CsvView rec;
+        std::size_t n = 0, released = 0, reported = 0;
+        while (n < p.count && csv.next(rec)) {
+            const std::size_t row = first + p.base + n++;
+            std::uint8_t* bytes = t.records.at(row);
+            std::memcpy(bytes, body.blank.data(), body.blank.size());
+            t.lines[row] = rec.line;
+            body.convert(rec, row, bytes, p);
+            if (n % 4096 == 0) {
+                src.done_within(p.from + released, p.from + csv.offset());
+                released = csv.offset();
+                read += csv.offset() - reported;
+                reported = csv.offset();
+                if (k == 0 && progress != nullptr) progress->at(t.source, before + read.load());
+            }
+        }
+        p.sound = n == p.count && !csv.next(rec) && csv.errors().empty();
+        src.done_within(p.from + released, p.to);
+    });
+    bool sound = true;
+    for (const Part& p : parts) sound = sound && p.sound;
+    if (!sound) {
+        t.records = RecordStore(t.records.record_bytes());
+        t.lines.clear();
+        return false;
+    }
+    for (Part& p : parts) body.merge(p, t, later);
+    return true;
+}
+
 void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& faults, Progress* progress,
                        std::size_t& done) {
     const FileInfo& fi = *t.file;
@@ -133,38 +323,26 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
     for (std::size_t i = 0; i < fi.fields.size(); ++i)
         if (column_of[i] == 0) later.push_back({t.source, header_line, 0, 0, fi.fields[i].name, "column is missing"});
 
-    const std::vector<std::uint8_t> blank = blank_record(fi);
     const std::size_t before = done;
-    std::size_t counted = 0;
-    while (csv.next(rec)) {
-        const std::size_t row = t.records.size();
-        std::uint8_t* bytes = t.records.add(blank.data());
-        t.lines.push_back(rec.line);
-        if (rec.cells.size() != header_cells)
-            later.push_back({t.source, rec.line, 0, 0, "",
-                             "the record has " + std::to_string(rec.cells.size()) + " fields, the header " +
-                                 std::to_string(header_cells)});
-        for (std::size_t i = 0; i < fi.fields.size(); ++i) {
-            const int col = column_of[i];
-            const int field = static_cast<int>(i);
-            if (col == 0 || static_cast<std::size_t>(col) > rec.cells.size()) {
-                t.mark_bad(row, field);
-                continue;
-            }
-            const auto cell = static_cast<std::size_t>(col) - 1;
-            const int line = rec.lines[cell];
-            if (line != rec.line) t.set_cell_line(row, field, line);
-            std::string why = put_cell(fi, fi.fields[i], bytes, rec.cells[cell]);
-            if (!why.empty()) {
-                later.push_back({t.source, line, col, 0, fi.fields[i].name, std::move(why)});
-                t.mark_bad(row, field);
+    Body body{fi, t.source, column_of, header_cells, blank_record(fi)};
+    const std::size_t start = csv.offset();
+    if (!read_in_parts(src, start, csv.line(), body, t, later, progress, before)) {
+        // One reader from the header on: the records are numbered as they come.
+        Part whole;
+        whole.from = start;
+        std::size_t counted = 0;
+        while (csv.next(rec)) {
+            const std::size_t row = t.records.size();
+            t.records.add(body.blank.data());
+            t.lines.push_back(rec.line);
+            body.convert(rec, row, t.record(row), whole);
+            if (++counted == 4096) {
+                counted = 0;
+                src.done_before(csv.offset());
+                if (progress != nullptr) progress->at(t.source, before + csv.offset());
             }
         }
-        if (++counted == 4096) {
-            counted = 0;
-            src.done_before(csv.offset());
-            if (progress != nullptr) progress->at(t.source, before + csv.offset());
-        }
+        body.merge(whole, t, later);
     }
     done = before + src.text().size();
     if (progress != nullptr) progress->at(t.source, done);

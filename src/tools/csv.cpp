@@ -29,6 +29,8 @@ bool CsvReader::is_break(std::size_t i) const {
 // Position just after the line break at i (which is_break).
 std::size_t CsvReader::after_break(std::size_t i) const { return text_[i] == '\r' ? i + 2 : i + 1; }
 
+CsvReader::CsvReader(std::string_view part, int line) : text_(part), line_(line) {}
+
 std::string& CsvReader::spare(std::size_t k) {
     while (unquoted_.size() <= k) unquoted_.emplace_back();
     unquoted_[k].clear();

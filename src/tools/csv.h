@@ -40,12 +40,16 @@ struct CsvView {
 class CsvReader {
 public:
     explicit CsvReader(std::string_view text);
+    // A part of a text that starts at a record (no byte-order mark) on line `line`.
+    CsvReader(std::string_view part, int line);
     // The next record; false at the end of the text, or at a quote never closed (the
     // fault is then in errors()). Records with a fault are skipped, their faults listed.
     bool next(CsvView& record);
     const std::vector<CsvError>& errors() const { return errors_; }
     // Bytes of the text read so far.
     std::size_t offset() const { return at_; }
+    // The line the reader is on.
+    int line() const { return line_; }
 
 private:
     bool is_break(std::size_t i) const;

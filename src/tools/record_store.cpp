@@ -23,6 +23,12 @@ std::uint8_t* RecordStore::add(const std::uint8_t* init) {
     return rec;
 }
 
+void RecordStore::extend(std::size_t n) {
+    count_ += n;
+    while (blocks_.size() * per_block_ < count_)
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(per_block_ * bytes_));
+}
+
 void RecordStore::clear() {
     blocks_.clear();
     blocks_.shrink_to_fit();

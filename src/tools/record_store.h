@@ -22,6 +22,9 @@ public:
 
     // A new record at the end, holding a copy of `init` (record_bytes() bytes).
     std::uint8_t* add(const std::uint8_t* init);
+    // n more records at the end, their bytes left to be filled (by several threads at
+    // once, each through at()).
+    void extend(std::size_t n);
     std::uint8_t* at(std::size_t i) { return blocks_[i / per_block_].get() + (i % per_block_) * bytes_; }
     const std::uint8_t* at(std::size_t i) const {
         return blocks_[i / per_block_].get() + (i % per_block_) * bytes_;

@@ -60,3 +60,14 @@ void SourceText::done_before(std::size_t offset) {
 }
 
 }  // namespace rs::tools
+
+namespace rs::tools {
+
+void SourceText::done_within(std::size_t from, std::size_t to) const {
+    if (map_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t a = (from + page - 1) / page * page, b = to / page * page;
+    if (a < b) ::madvise(static_cast<char*>(map_) + a, b - a, MADV_DONTNEED);
+}
+
+}  // namespace rs::tools

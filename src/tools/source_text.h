@@ -21,6 +21,9 @@ public:
     std::string_view text() const { return text_; }
     // The text before `offset` will not be read again.
     void done_before(std::size_t offset);
+    // The whole pages within [from, to) will not be read again (safe from several
+    // threads, each on its own part).
+    void done_within(std::size_t from, std::size_t to) const;
 
 private:
     void* map_ = nullptr;
