@@ -85,7 +85,10 @@ class Progress;
 // Reads NAME.csv for every file from a source directory. Faults of form, type and width
 // are appended to `faults`; a cell that cannot be read is left blank or zero and marked
 // bad. MAILLIST.csv and RECNUM.csv may be missing.
-Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progress* progress = nullptr);
+// A source of at least `parts_from` bytes is read by several threads, each on a part.
+constexpr std::size_t kReadInPartsFrom = std::size_t{32} << 20;
+Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progress* progress = nullptr,
+                       std::size_t parts_from = kReadInPartsFrom);
 
 // Reads NAME.DAT of every file from a DATA directory (key files are opened to see that
 // they are sound). Faults name the .DAT file and the record number.

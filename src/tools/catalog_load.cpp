@@ -143,9 +143,6 @@ struct Body {
     }
 };
 
-// Sources below this size are read by one reader.
-constexpr std::size_t kPartsFrom = std::size_t{32} << 20;
-
 // Where the text may be cut into parts: after a line feed outside quotes (in CSV
 // without faults of form, quotes come in pairs, so an even count of them before a line
 // feed means it ends a record). One cut at or after each target.
@@ -217,10 +214,10 @@ void count_part(std::string_view text, Part& p) {
 // the table as it was) when the parts do not read as counted, which a fault of form
 // does: the source is then read by one reader, which reports it.
 bool read_in_parts(const SourceText& src, std::size_t start, int line, const Body& body, Table& t,
-                   std::vector<Fault>& later, Progress* progress, std::size_t before) {
+                   std::vector<Fault>& later, Progress* progress, std::size_t before, std::size_t parts_from) {
     const std::string_view text = src.text();
     const std::size_t threads = std::min<std::size_t>(8, std::thread::hardware_concurrency());
-    if (text.size() - start < kPartsFrom || threads < 2) return false;
+    if (text.size() - start < parts_from || threads < 2) return false;
     const std::vector<std::size_t> at = cuts(text, start, threads);
     std::vector<Part> parts(at.size());
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -278,7 +275,7 @@ bool read_in_parts(const SourceText& src, std::size_t start, int line, const Bod
 }
 
 void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& faults, Progress* progress,
-                       std::size_t& done) {
+                       std::size_t& done, std::size_t parts_from) {
     const FileInfo& fi = *t.file;
     t.records = RecordStore(fi.bytes());
     SourceText src;
@@ -326,7 +323,7 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
     const std::size_t before = done;
     Body body{fi, t.source, column_of, header_cells, blank_record(fi)};
     const std::size_t start = csv.offset();
-    if (!read_in_parts(src, start, csv.line(), body, t, later, progress, before)) {
+    if (!read_in_parts(src, start, csv.line(), body, t, later, progress, before, parts_from)) {
         // One reader from the header on: the records are numbered as they come.
         Part whole;
         whole.from = start;
@@ -503,7 +500,8 @@ std::string Table::where(std::size_t row) const {
 Table& Catalogue::table(std::string_view name) { return tables.at(catalogue_index(name)); }
 const Table& Catalogue::table(std::string_view name) const { return tables.at(catalogue_index(name)); }
 
-Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progress* progress) {
+Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progress* progress,
+                       std::size_t parts_from) {
     Catalogue cat;
     if (progress != nullptr) {
         std::size_t total = 0;
@@ -516,7 +514,7 @@ Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progr
         Table& t = cat.tables.emplace_back();
         t.file = &fi;
         t.source = fi.name + ".csv";
-        load_source_table(dir, t, faults, progress, done);
+        load_source_table(dir, t, faults, progress, done, parts_from);
     }
     return cat;
 }
