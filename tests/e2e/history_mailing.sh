@@ -50,9 +50,11 @@ again() { echo "\"$1\" Enter $(for i in $(seq 15); do printf 'Enter '; done)"; }
 custom_grind() { answers "$1" 5 0 350 1 3600 2 26.00 3.42 2400 4 2 9.5 4; }
 # The recommendation on the screen, then out of the report menu.
 seen() { echo "Enter Snap Enter  # SCREEN, the recommendation, back"; }
+printed() { echo "\"P\"  # PRINT"; }
 
 run() {  # run NAME SCRIPT
-  (cd "$work/run" && printf '%s\n' "$2" | "$bin" --keys - --now "2026-12-22 10:00" >"$work/$1.out" 2>"$work/$1.err")
+  (cd "$work/run" && printf '%s\n' "$2" | "$bin" --keys - --now "2026-12-22 10:00" --printer "dir:$work/spool" \
+    >"$work/$1.out" 2>"$work/$1.err")
   local status=$?
   [ $status -eq 0 ] || fail "$1: the run ended with status $status: $(head -c 300 "$work/$1.err")"
 }
@@ -63,13 +65,14 @@ cell() { awk -F, -v r="$2" -v n="$3" 'NR == r + 1 { print $n }' <<<"$1"; }
 col() { head -1 <<<"$1" | tr ',' '\n' | grep -nx "$2" | cut -d: -f1; }
 rows() { echo $(($(wc -l <<<"$1") - 1)); }
 
-# 1. Two selections in one run, the first adding a name, the second another vehicle.
+# 1. Two selections in one run, the first adding a name and printed, the second
+# another vehicle, seen on the screen.
 run two "Enter Enter
 $(exact_class "1969 Camaro")
 \"N\"  # Are you on our mailing list? NO - Let me add my name
 \"John\" Enter \"q\" Enter \"Smith\" Enter \"12 Elm Street\" Enter Enter \"Springfield\" Enter \"il\" Enter \"62704\" Enter
 Enter  # Press Enter to Continue
-$(seen)
+$(printed)
 \"Y\"  # Would you like to try again? YES
 $(again "1970 Chevelle")
 \"Y\"  # Are you on our mailing list? YES - I'm already listed
@@ -102,8 +105,25 @@ for r in 1 2; do
   expect "selection $r" $r "$c_TEST_RESULTS" 111111
   expect "selection $r" $r "$c_CONFIG_1" 02
   expect "selection $r" $r "$c_MAIL_KEY" SmithJQ  # the name stays for the second try
-  expect "selection $r" $r "$c_RUN_DATE" ""       # nothing printed
+  expect "selection $r" $r "$c_RUN_DATE" 2026-12-22  # the print-out (the second is the last print-out's)
+  expect "selection $r" $r "$c_RUN_TIME" 10:00
 done
+job=$(ls "$work/spool"/*.txt 2>/dev/null)
+if [ "$(wc -w <<<"$job")" -ne 1 ]; then
+  fail "one report printed, but the spool holds: $job"
+else
+  # After the title and message 40, before the answers.
+  head_at=$(grep -n "created especially for:" "$job" | head -1 | cut -d: -f1)
+  answers_at=$(grep -n "^ Vehicle      :" "$job" | head -1 | cut -d: -f1)
+  sed -n "${head_at:-1},$((${head_at:-1} + 6))p" "$job" | tr -d '\r' >"$work/block"
+  printf '%s\n' " Customized Cam Recommendation created especially for:" "" "                John Q Smith" \
+    "                12 Elm Street" "" "                Springfield, IL 62704" "" | cmp -s - "$work/block" ||
+    fail "the printed report has no name block: $(cat "$work/block")"
+  [ "${head_at:-99}" -gt 4 ] && [ "${head_at:-99}" -lt "${answers_at:-0}" ] ||
+    fail "the name block is not between the title and the answers (line ${head_at:-none})"
+  grep -q "Springfield, IL" "$job" && [ "$(grep -c "created especially for" "$job")" -eq 1 ] ||
+    fail "the name block is printed more than once"
+fi
 expect "selection 1" 1 "$c_CARB_CODE" 4  # "4-bbl 650 vac. sec.", code 4 sub 1
 m=$(mailing)
 [ "$(rows "$m")" -eq 1 ] || fail "one name added: the mailing list holds $(rows "$m") entries"
@@ -130,6 +150,7 @@ expect "custom grind" 3 "$c_VEH_YEAR_MAKE" "1985 Monte Carlo"
 expect "custom grind" 3 "$c_CAM_PART_NO" ""
 expect "custom grind" 3 "$c_STALL_RPM" 2400
 expect "custom grind" 3 "$c_MAIL_KEY" SmithJQ
+expect "custom grind" 3 "$c_RUN_DATE" ""  # nothing printed in this run
 m=$(mailing)
 [ "$(rows "$m")" -eq 1 ] || fail "the same name again: the mailing list holds $(rows "$m") entries"
 [ "$(sed -n 2p <<<"$m")" = "Smith,John,Q,99 Oak Avenue,,Springfield,IL,62705,SmithJQ" ] ||

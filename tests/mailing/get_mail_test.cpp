@@ -3,7 +3,13 @@
 // that write nothing, and the write errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 #include "mailing/mailing.h"
+#include "output/output.h"
 #include "runtime/keys.h"
 #include "support/screen_rows.h"
 #include "support/temp_data.h"
@@ -388,6 +394,63 @@ TEST(NameForm, AnyOtherWriteErrorStopsTheProgram) {
             EXPECT_EQ(std::string(stop.what()), expected);
         }
         EXPECT_EQ(f.p.keys.remaining(), 0u);
+    }
+}
+
+// The printed report after the form: the lines of the one job in the spool directory.
+std::vector<std::string> printed_lines(const TestProgram& p) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(p.spool_dir())) files.push_back(e.path());
+    EXPECT_EQ(files.size(), 1u);
+    std::ifstream in(files.at(0), std::ios::binary);
+    std::istringstream job(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(job, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+TEST(NameForm, TheNameHeadsThePrintedReportUnlessLeftBeforeThePrompt) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left with Esc before the prompt" : "the form passed");
+        NameForm f;
+        Context& ctx = f.ctx;
+        ctx.NAME_GIVEN = 1;  // an earlier customer's: the form starts afresh
+        ctx.WORKSHEET.CAM_FOUND = 0;
+        ctx.CAM_MSG = "Let us custom grind a cam for you!";
+        f.open_form();
+        f.type("John");
+        f.type("Q");
+        f.type("Smith");
+        f.type("12 Elm Street");
+        if (left) {
+            for (int i = 0; i < 5; ++i) f.p.keys.push(key::Esc);
+        } else {
+            f.type("Apt 4");
+            f.type("Springfield");
+            f.type("IL");
+            f.type("2134");
+            f.p.keys.push(key::Enter);
+        }
+        f.run();
+        CS2_RPT(ctx);
+        const std::vector<std::string> lines = printed_lines(f.p);
+        ASSERT_GT(lines.size(), 12u);
+        EXPECT_EQ(lines[1], "                          R e v  S c o u t");
+        EXPECT_EQ(lines[4], "");  // message 40 (none on file): its line feed
+        if (left) {
+            for (const std::string& l : lines) EXPECT_EQ(l.find("created especially for"), std::string::npos) << l;
+            continue;
+        }
+        EXPECT_EQ(lines[5], " Customized Cam Recommendation created especially for:");
+        EXPECT_EQ(lines[6], "");
+        EXPECT_EQ(lines[7], "                John Q Smith");
+        EXPECT_EQ(lines[8], "                12 Elm Street");
+        EXPECT_EQ(lines[9], "                Apt 4");
+        EXPECT_EQ(lines[10], "                Springfield, IL 02134");
+        EXPECT_EQ(lines[11], "");
     }
 }
 
