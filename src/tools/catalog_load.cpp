@@ -33,6 +33,22 @@ std::string put_cell(const FileInfo& fi, const FieldInfo& f, std::uint8_t* rec, 
     // by put_text and put_memo.
     switch (f.kind) {
         case FieldKind::Whole: {
+            // Plain digits, the usual cell, without the general parse.
+            if (!cell.empty() && cell.size() <= 9) {
+                std::int64_t x = 0;
+                bool digits = true;
+                for (char c : cell) {
+                    if (c < '0' || c > '9') {
+                        digits = false;
+                        break;
+                    }
+                    x = x * 10 + (c - '0');
+                }
+                if (digits && x >= f.min && x <= f.max) {
+                    set_whole(fi, f, rec, x);
+                    return {};
+                }
+            }
             auto v = parse_whole(cell, f.min, f.max, f.type);
             if (!v.value) return v.fault;
             set_whole(fi, f, rec, *v.value);
