@@ -6,6 +6,7 @@
 #include "output/popup_frame.h"
 #include "output/recommendation_loop.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
@@ -15,7 +16,7 @@ void CS2_DSP1(Context& ctx) {
     double rocker = 0, int_lift = 0, exh_lift = 0;
     Str<50> title;
 
-    Form form(ctx.rt, {10, 3, 16, 76}, 0x4F);
+    Form form(ctx.rt, {10, 3, 16, 76}, 0x4F, help::RECOMMENDATION);
     auto R = [&](int r) { return wrow(form, r); };
     auto C = [&](int c) { return wcol(form, c); };
     declare_popup_box(form, 15, 74);

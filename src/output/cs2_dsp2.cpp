@@ -7,12 +7,13 @@
 #include "output/popup_frame.h"
 #include "output/recommendation_loop.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void CS2_DSP2(Context& ctx) {
     Str<50> title;
-    Form form(ctx.rt, {10, 1, 16, 79}, 0x4F);
+    Form form(ctx.rt, {10, 1, 16, 79}, 0x4F, help::RECOMMENDATION);
     auto R = [&](int r) { return wrow(form, r); };
     auto C = [&](int c) { return wcol(form, c); };
     declare_popup_box(form, 15, 77);

@@ -6,12 +6,13 @@
 #include "output/output.h"
 #include "output/popup_frame.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/keys.h"
 
 namespace rs {
 
 void CS2_RPT_MNU(Context& ctx) {
-    Form form(ctx.rt, {13, 43, 8, 32}, 0x4F);
+    Form form(ctx.rt, {13, 43, 8, 32}, 0x4F, help::REPORT_MENU);
     declare_popup_frame(form, 7, 31);
     form.area({wrow(form, 3), wcol(form, 3), 3, 27}, 0x71)
         .text(wrow(form, 1), wcol(form, 4), "Your report options are:")

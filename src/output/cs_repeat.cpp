@@ -5,12 +5,13 @@
 #include "output/output.h"
 #include "output/popup_frame.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "picklists/choice_popup.h"
 
 namespace rs {
 
 void CS_REPEAT(Context& ctx) {
-    Form form(ctx.rt, {10, 31, 8, 32}, 0x4F);
+    Form form(ctx.rt, {10, 31, 8, 32}, 0x4F, help::REPEAT);
     declare_popup_frame(form, 7, 31);
     form.area({wrow(form, 3), wcol(form, 3), 3, 26}, 0x71)
         .text(wrow(form, 1), wcol(form, 3), "Would you like to try again?")

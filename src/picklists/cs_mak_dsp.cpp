@@ -6,6 +6,7 @@ namespace rs {
 
 void CS_MAK_DSP(Context& ctx) {
     PickSettings<MakRecord> s;
+    s.help_topic = help::MAKERS;
     s.table = &ctx.ENGMAKE;
     s.key = key::MAK_KEY1;
     s.page_rows = 9;

@@ -7,6 +7,7 @@ namespace rs {
 
 void CS_MOD_DSP(Context& ctx) {
     PickSettings<ModRecord> s;
+    s.help_topic = help::MODELS;
     s.table = &ctx.ENGMODL;
     s.key = key::MOD_KEY2;
     s.page_rows = 9;

@@ -11,6 +11,7 @@ namespace {
 void tyre_list(Context& ctx, Rect window, int arrow_row) {
     Str<1> TYPE_SAVE;
     PickSettings<TirRecord> s;
+    s.help_topic = help::TIRES;
     s.table = &ctx.TIREDIAM;
     s.key = key::TIR_KEY1;
     s.page_rows = 11;

@@ -6,6 +6,7 @@ namespace rs {
 
 void CS_USE_DSP(Context& ctx) {
     PickSettings<UseRecord> s;
+    s.help_topic = help::USAGE;
     s.table = &ctx.USAGE;
     s.key = key::USE_KEY1;
     s.page_rows = 8;

@@ -9,6 +9,7 @@ namespace rs {
 namespace {
 void vehicle_list(Context& ctx, Rect window, int arrow_row) {
     PickSettings<VehRecord> s;
+    s.help_topic = help::VEHICLES;
     s.table = &ctx.VEHWEIGH;
     s.key = key::VEH_KEY1;
     s.page_rows = 6;

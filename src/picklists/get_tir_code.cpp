@@ -3,11 +3,12 @@
 #include "picklists/choice_popup.h"
 #include "picklists/pick_list.h"
 #include "picklists/picklists.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void GET_TIR_CODE(Context& ctx) {
-    Form form(ctx.rt, {13, 45, 12, 32}, 0x1C);
+    Form form(ctx.rt, {13, 45, 12, 32}, 0x1C, help::TIRE_TYPES);
     form.transparent();
     declare_pick_frame(form, {{13, 45, 11, 31}, {{13, 54, "Tire Types"}}});
     form.text(15, 60, "Examples:")

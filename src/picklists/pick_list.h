@@ -5,6 +5,10 @@
 // reads only the records that refill it, from the key value and record position of the
 // first or last row shown.
 //
+// Type-to-find: letters typed on the list move the bar to the first record (in the
+// list's order, within its filter and range) whose first shown column starts with
+// them, paging as needed; a key that finds nothing rings the bell.
+//
 // Look-up protocol: ACTION 4 on entry opens the list on the record last read from the
 // file (or, when none was read, on the key value in the buffer). Enter then leaves the
 // chosen record in the buffer with ACTION 0; every other way out leaves ACTION at its
@@ -19,7 +23,9 @@
 
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/mem_table.h"
+#include "runtime/type_to_find.h"
 
 namespace rs {
 
@@ -80,6 +86,7 @@ struct PickSettings {
     std::function<void(Form&)> declare;
     std::string help_topic;  // shown by F1 while the list waits
     std::uint8_t rows_attr = kPickRowsAttr;  // colour of the blanked list area
+    std::string_view help_topic;             // the list's help topic (runtime/help_topics.h)
     std::uint8_t bar_attr = kPickBarAttr;
 
     // Record filter: records for which it says false are skipped, and reading goes on.
@@ -128,6 +135,10 @@ private:
     void empty_list(Form& form);
     // Acts on a key that completed the list; true when the list is to be left.
     bool list_key(int key);
+    // Type-to-find: a character or Backspace typed on the list.
+    void find_key(int key);
+    // The position of the first record whose first column starts with `text`; 0 if none.
+    std::uint32_t first_starting(const std::string& text);
     void leave();
 
     void DRAW_PAGE();
@@ -156,6 +167,7 @@ private:
     std::uint32_t SELECT_POS = 0;
     std::int32_t SAVED_ACTION = 0;
     bool HAS_RECORDS = true;
+    TypeToFind finder_;
 };
 
 // Runs a pick list with these settings.
@@ -348,6 +360,9 @@ bool PickList<Rec>::list_key(int k) {
                 }
             }
             break;
+        case key::Backspace:
+            find_key(k);
+            break;
         case key::Del: {
             PAGE_TABLE.get(static_cast<std::size_t>(CUR_ROW));
             if (!file_.get_at(PAGE_TABLE.entry().pos)) break;
@@ -366,9 +381,56 @@ bool PickList<Rec>::list_key(int k) {
             break;
         }
         default:
+            if (key::is_char(k)) find_key(k);
             break;
     }
     return false;
+}
+
+template <class Rec>
+void PickList<Rec>::find_key(int k) {
+    const std::optional<std::string> wanted = finder_.wanted(k, ctx_.rt.time_of_day());
+    if (!wanted) return;
+    const std::uint32_t pos = first_starting(*wanted);
+    if (pos == 0) {
+        file_.clear();
+        ctx_.rt.bell();
+        return;
+    }
+    finder_.found(*wanted);
+    for (std::size_t i = 1; i <= PAGE_TABLE.count(); ++i) {
+        PAGE_TABLE.get(i);
+        if (PAGE_TABLE.entry().pos == pos) {  // on the page: only the bar moves
+            CUR_ROW = static_cast<int>(i);
+            file_.clear();
+            return;
+        }
+    }
+    // The record read last is the one found: the page is built from it.
+    SELECT_POS = pos;
+    LOCATE_RECORD();
+}
+
+template <class Rec>
+std::uint32_t PickList<Rec>::first_starting(const std::string& text) {
+    if (s_.columns.empty()) return 0;
+    file_.clear_low();
+    if (s_.set_range) {
+        s_.set_range(buffer());
+        file_.set_at(s_.key, 0);
+    } else {
+        file_.set_start(s_.key);
+    }
+    while (!file_.at_end()) {
+        if (!file_.next()) return 0;
+        if (s_.in_range && !s_.in_range(buffer())) {
+            if (s_.set_range) s_.set_range(buffer());
+            return 0;
+        }
+        if (s_.filter && !s_.filter(buffer())) continue;
+        if (TypeToFind::matches(s_.columns.front().text(buffer()), text)) return file_.position();
+    }
+    return 0;
 }
 
 template <class Rec>

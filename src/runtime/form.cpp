@@ -14,10 +14,15 @@ std::string trim(std::string s) {
 }
 
 bool no_wait(FieldKind k) { return k == FieldKind::Placeholder || k == FieldKind::Trigger; }
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
 }  // namespace
 
-Form::Form(Runtime& rt, Rect window, std::uint8_t attr, std::string help_topic)
-    : rt_(rt), window_(window), attr_(attr), help_topic_(std::move(help_topic)) {}
+Form::Form(Runtime& rt, Rect window, std::uint8_t attr, std::string_view help_topic)
+    : rt_(rt), window_(window), attr_(attr), help_topic_(help_topic) {}
 
 Form::~Form() { close(); }
 
@@ -239,8 +244,12 @@ void Form::draw_entry(const Field& f, bool editing, const std::string& text) {
 }
 
 void Form::draw() {
-    for (const Element& e : elements_) draw_element(e);
+    draw_elements();
     for (int n = 1; n <= field_count(); ++n) draw_field(n);
+}
+
+void Form::draw_elements() {
+    for (const Element& e : elements_) draw_element(e);
 }
 
 void Form::draw_field(int n) {
@@ -318,7 +327,7 @@ int Form::read_key() {
     for (;;) {
         int k = rt_.wait_key();
         if (k == key::F1 && !alerted_.count(k)) {
-            rt_.show_help(help_topic_);
+            rt_.show_help(help_topic_, help_lead_ ? help_lead_() : std::vector<std::string>{});
             continue;
         }
         return k;
@@ -345,6 +354,8 @@ int Form::accept() {
     for (;;) {
         int n = target_field();
         current_ = n;
+        const bool resume = n == resume_field_;
+        resume_field_ = 0;
         Field& f = at(n);
         if (no_wait(f.kind)) {
             went_back_ = rt_.last_key() == key::Esc;
@@ -370,10 +381,11 @@ int Form::accept() {
             if (n == field_count()) completing_ = false;
             return n;
         }
+        if (on_wait_) on_wait_(n);
         bool completed = false;
         switch (f.kind) {
             case FieldKind::Entry:
-                completed = run_entry(n);
+                completed = run_entry(n, resume);
                 break;
             case FieldKind::Menu:
                 completed = run_menu(n);
@@ -396,11 +408,25 @@ int Form::accept() {
     }
 }
 
-bool Form::run_entry(int n) {
+bool Form::run_entry(int n, bool resume) {
     Field& f = at(n);
     std::string text = f.screen;
     bool fresh = true;
     int cur = 0;
+    // The value is still what was typed (the screen may have taken it, and nothing
+    // changed it since).
+    auto still_typed = [&] {
+        if (f.var.is_text()) return rtrim(f.resume_text) == rtrim(f.screen);
+        const auto typed = f.pic.parse(f.resume_text);
+        const auto now = f.pic.parse(f.screen);
+        return f.resume_text == f.screen || (typed && now && *typed == *now);
+    };
+    if (resume && still_typed()) {
+        // Back after an alerted key: the typing goes on where it was.
+        text = f.resume_text;
+        cur = std::min(f.resume_cur, static_cast<int>(text.size()));
+        fresh = f.resume_fresh;
+    }
     auto redraw = [&] {
         draw_entry(f, true, text);
         if (f.opts.invisible)
@@ -420,6 +446,10 @@ bool Form::run_entry(int n) {
         int k = read_key();
         if (alerted_.count(k)) {
             // The typed text stays on screen (not yet in the variable: see take()).
+            f.resume_text = text;
+            f.resume_cur = cur;
+            f.resume_fresh = fresh;
+            resume_field_ = n;
             finish(true);
             if (f.typed && !f.opts.invisible) {
                 std::string shown = f.screen.substr(0, static_cast<std::size_t>(f.width));
@@ -659,9 +689,14 @@ bool Form::run_list(int n) {
             case key::Ins:
             case key::Del:
             case key::Enter:
+            case key::Backspace:
                 off();
                 return true;
             default:
+                if (key::is_char(k)) {  // for the list's type-to-find
+                    off();
+                    return true;
+                }
                 break;
         }
     }

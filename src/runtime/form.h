@@ -17,14 +17,24 @@
 //   pause or list with key 0), until input reaches the last field or goes back to a
 //   field before the one it has reached (select of an earlier or the same field).
 // - Opening a form sets the last key to 0: its first placeholders complete with 0.
-// - F1 in a waiting field shows the help topic of the form; any key closes it.
+// - An entry whose wait an alerted key ended, reached again next (the F9 step's
+//   "continue at the same field"), goes on where the typing was, cursor included, as
+//   long as its value is still what was typed; reached any other way, the first
+//   character typed replaces the whole content.
+// - A list bar completes with a typed character and with Backspace as well, for the
+//   list's own type-to-find.
+// - F1 in a waiting field shows the help topic of the form (after the lines of the
+//   help lead, when the form has one); any key closes it, and input goes on where it
+//   was.
 // Positions are 1-based screen rows and columns.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/picture.h"
@@ -50,7 +60,7 @@ struct MenuItem {
 
 class Form {
 public:
-    Form(Runtime& rt, Rect window, std::uint8_t attr, std::string help_topic = "");
+    Form(Runtime& rt, Rect window, std::uint8_t attr, std::string_view help_topic = {});
     ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -89,6 +99,16 @@ public:
     // are reset from their variables).
     void draw();
     void draw_field(int n);
+    // Redraws the elements only (texts, areas, display fields), not the input fields.
+    void draw_elements();
+
+    // ---- Help.
+    const std::string& help_topic() const { return help_topic_; }
+    // Lines shown above the topic's text in the help window (the worksheet's help for
+    // the answer asked now).
+    void help_lead(std::function<std::vector<std::string>()> lead) { help_lead_ = std::move(lead); }
+    // Run when a waiting field is about to wait, with its number.
+    void on_wait(std::function<void(int)> hook) { on_wait_ = std::move(hook); }
     std::uint8_t attr() const { return attr_; }
     const Rect& window() const { return window_; }
 
@@ -150,6 +170,10 @@ private:
         int height = 1, width = 0;
         int bar_row = 1, bar_count = -1;
         std::string prompt;
+        // Where the typing was when an alerted key ended the entry's wait.
+        std::string resume_text;
+        int resume_cur = 0;
+        bool resume_fresh = true;
     };
 
     Field& at(int n);
@@ -159,7 +183,7 @@ private:
     void draw_entry(const Field& f, bool editing, const std::string& text);
     int target_field();
     // Waits on a waiting field; returns true when it completed (false: Esc moved back).
-    bool run_entry(int n);
+    bool run_entry(int n, bool resume);
     bool run_menu(int n);
     bool run_pause(int n);
     bool run_list(int n);
@@ -180,6 +204,9 @@ private:
     bool completing_ = false;
     int completion_from_ = 0;
     int choice_ = 0;
+    int resume_field_ = 0;   // the entry an alerted key left, 0 = none
+    std::function<std::vector<std::string>()> help_lead_;
+    std::function<void(int)> on_wait_;
 };
 
 }  // namespace rs

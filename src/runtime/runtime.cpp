@@ -50,12 +50,18 @@ std::string Runtime::help_text(const std::string& topic) const {
     return it == help_topics_.end() ? std::string() : it->second;
 }
 
-void Runtime::show_help(const std::string& topic) {
+void Runtime::show_help(const std::string& topic, const std::vector<std::string>& lead) {
     std::vector<std::string> lines;
     std::istringstream in(help_text(topic));
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     if (lines.empty()) lines.push_back(topic.empty() ? "No help is available here."
                                                      : "No help is available for " + topic + ".");
+    if (!lead.empty()) {
+        std::vector<std::string> all = lead;
+        all.emplace_back();
+        all.insert(all.end(), lines.begin(), lines.end());
+        lines = std::move(all);
+    }
     if (lines.size() > 19) lines.resize(19);
     const Rect r{2, 4, static_cast<int>(lines.size()) + 4, 74};
     screen.save_window(r);
@@ -64,7 +70,7 @@ void Runtime::show_help(const std::string& topic) {
     std::string title = " Help" + (topic.empty() ? std::string() : ": " + topic) + " ";
     screen.put_text(r.row, r.col + (r.width - static_cast<int>(title.size())) / 2, title, 0x1E);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        screen.put_text(r.row + 1 + static_cast<int>(i), r.col + 2, lines[i].substr(0, 70));
+        screen.put_text(r.row + 1 + static_cast<int>(i), r.col + 2, lines[i].substr(0, 71));
     const std::string foot = " Press any key to go back ";
     screen.put_text(r.row + r.height - 1, r.col + (r.width - static_cast<int>(foot.size())) / 2, foot,
                     0x1E);

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/display.h"
@@ -44,7 +45,13 @@ public:
     }
 
     // The idle procedure, run while input waits; empty function = none.
-    void set_idle(std::function<void()> idle) { idle_ = std::move(idle); }
+    // The windows open when it is installed are the idle procedure's own screen: what
+    // it shows must not draw over windows opened later (see idle_depth).
+    void set_idle(std::function<void()> idle) {
+        idle_ = std::move(idle);
+        idle_depth_ = screen.open_windows();
+    }
+    int idle_depth() const { return idle_depth_; }
     void idle_off() { idle_ = nullptr; }
     bool has_idle() const { return static_cast<bool>(idle_); }
     void run_idle();
@@ -59,8 +66,10 @@ public:
     const std::string& help_file() const { return help_file_; }
     // The text of a topic (lines separated by '\n', code page 437), empty if none.
     std::string help_text(const std::string& topic) const;
-    // Shows a topic in a window over the screen until a key is pressed.
-    void show_help(const std::string& topic);
+    // Shows a topic in a window over the screen until a key is pressed; `lead` lines
+    // come first (then a blank line) when given. The screen, cursor included, is as it
+    // was afterwards, and the last key too.
+    void show_help(const std::string& topic, const std::vector<std::string>& lead = {});
 
     // The printer every report prints on (printer.h); by default dir:PRINT, spooling
     // to PRINT.
@@ -86,6 +95,7 @@ private:
     const Clock* clock_;
     std::function<void()> idle_;
     int last_key_ = 0;
+    int idle_depth_ = 0;
     std::string help_file_;
     std::map<std::string, std::string> help_topics_;
     bool wait_on_stop_ = false;

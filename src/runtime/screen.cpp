@@ -31,6 +31,24 @@ void Screen::put_text(int row, int col, std::string_view text, int attr) {
     }
 }
 
+void Screen::put_text_beneath(int row, int col, std::string_view text, int depth) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int x = col + static_cast<int>(i);
+        if (row < 1 || row > kRows || x < 1 || x > kCols) continue;
+        Cell* cell = &at(row, x);
+        // The lowest window above `depth` that covers the cell keeps what is beneath
+        // it: the cell is written there, and shows when that window closes.
+        for (std::size_t w = static_cast<std::size_t>(std::max(depth, 0)); w < saved_.size(); ++w) {
+            const Rect& r = saved_[w].rect;
+            if (row >= r.row && row < r.row + r.height && x >= r.col && x < r.col + r.width) {
+                cell = &saved_[w].cells[static_cast<std::size_t>((row - r.row) * r.width + (x - r.col))];
+                break;
+            }
+        }
+        cell->ch = static_cast<std::uint8_t>(text[i]);
+    }
+}
+
 void Screen::paint(const Rect& r, std::uint8_t attr) {
     for (int y = r.row; y < r.row + r.height; ++y)
         for (int x = r.col; x < r.col + r.width; ++x) at(y, x).attr = attr;

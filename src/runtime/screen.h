@@ -38,6 +38,10 @@ public:
 
     // Text at a position; attr < 0 keeps the attribute already in each cell.
     void put_text(int row, int col, std::string_view text, int attr = -1);
+    // Text on the screen as it is beneath the windows opened after the first `depth`
+    // ones: a cell one of them covers is written to what that window keeps beneath
+    // it (shown when it closes), not over the window. Attributes are kept.
+    void put_text_beneath(int row, int col, std::string_view text, int depth);
     // A colour area: sets the attribute, keeps the characters.
     void paint(const Rect& r, std::uint8_t attr);
     // Blanks a rectangle (attr < 0: the current colour).

@@ -2,13 +2,14 @@
 // item chosen ("YES" or "NO") goes into YES_NO; Esc leaves YES_NO as it was.
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "selection/selection.h"
 #include "picklists/choice_popup.h"
 
 namespace rs {
 
 void CS_ASK_OK(Context& ctx) {
-    Form form(ctx.rt, {13, 43, 8, 32}, 0x1C);
+    Form form(ctx.rt, {13, 43, 8, 32}, 0x1C, help::CONFIRM);
     form.transparent()
         .area({13, 45, 1, 27}, 0x4F)
         .area({14, 44, 5, 30}, 0x4F)

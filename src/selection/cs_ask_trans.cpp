@@ -2,6 +2,7 @@
 // answer. Its pointer line points at the answer; the item chosen goes into TRANS_TYPE.
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "selection/selection.h"
 #include "picklists/choice_popup.h"
 
@@ -9,7 +10,7 @@ namespace rs {
 
 void CS_ASK_TRANS(Context& ctx) {
     const std::string h17(17, '\xC4');
-    Form form(ctx.rt, {17, 36, 8, 45}, 0x1F);
+    Form form(ctx.rt, {17, 36, 8, 45}, 0x1F, help::TRANSMISSION);
     form.transparent()
         .area({17, 76, 7, 1}, 0x1C)
         .area({17, 56, 1, 20}, 0x4F)

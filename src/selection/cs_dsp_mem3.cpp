@@ -7,6 +7,7 @@
 
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/mem_table.h"
 #include "selection/scroll_scr.h"
 #include "selection/selection.h"
@@ -105,7 +106,7 @@ void CS_DSP_MEM3(Context& ctx) {
     frame.open();
 
     Str<15> LIST_TITLE = centred(title);
-    Form list(ctx.rt, {10, 55, 9, 22}, kListAttr);
+    Form list(ctx.rt, {10, 55, 9, 22}, kListAttr, help::PARAMETERS);
     list.transparent();
     list.text(10, 57, std::string(19, ' '), kRed);
     for (int r = 11; r <= 18; ++r) list.text(r, 55, std::string(22, ' '), kListAttr);
@@ -136,12 +137,15 @@ void CS_DSP_MEM3(Context& ctx) {
         }
     }
 
-    const std::int32_t chosen = run_memory_list(ctx, list, st, [&](int row, std::int32_t entry) {
+    auto shown = [&](std::int32_t entry) {
         std::string d;
         if (table.get(static_cast<std::size_t>(entry))) d = table.entry().desc.str().substr(0, 20);
         d.resize(20, ' ');
-        ctx.rt.screen.put_text(10 + row, 56, d);
-    });
+        return d;
+    };
+    const std::int32_t chosen = run_memory_list(
+        ctx, list, st, [&](int row, std::int32_t entry) { ctx.rt.screen.put_text(10 + row, 56, shown(entry)); },
+        shown);
     if (chosen > 0 && table.get(static_cast<std::size_t>(chosen))) {
         ctx.PARM_CODE = table.entry().code;
         ctx.PARM_SUB = table.entry().sub;

@@ -4,6 +4,7 @@
 // back on Esc; then the end sequence (confirmation, mailing list, recommendation,
 // "try again"). The help box always explains the answer asked next.
 #include <string>
+#include <vector>
 
 #include "calculators/calculators.h"
 #include "data/context.h"
@@ -12,6 +13,7 @@
 #include "output/output.h"
 #include "picklists/picklists.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/keys.h"
 #include "selection/selection.h"
 #include "selection/worksheet_moves.h"
@@ -135,6 +137,17 @@ void declare_worksheet(Form& f, Context& ctx) {
 
 void message(Context& ctx, std::int16_t n) { ctx.RET_VAL = LOAD_MSG7(ctx, n); }
 
+// The help box's lines as the help window shows them: without trailing blanks, and
+// without the blank lines at the end.
+std::vector<std::string> help_lines(const Context& ctx) {
+    std::vector<std::string> lines;
+    for (const auto* l : {&ctx.MSG7_TEXT.MSG7_LINE1, &ctx.MSG7_TEXT.MSG7_LINE2, &ctx.MSG7_TEXT.MSG7_LINE3,
+                          &ctx.MSG7_TEXT.MSG7_LINE4})
+        lines.push_back(l->clip());
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    return lines;
+}
+
 // One suitability test for an answer just given. The answer's own result starts from a
 // pass, so that the failure of an answer it replaced after walking back (or of the
 // empty answer of a list left without a choice) does not stay behind and step the cam.
@@ -173,8 +186,16 @@ void recommend(Context& ctx) {
 
 void CS_FORM3(Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
-    Form form(ctx.rt, {1, 1, 25, 80}, 0x70);
+    Form form(ctx.rt, {1, 1, 25, 80}, 0x70, help::WORKSHEET);
     declare_worksheet(form, ctx);
+    // F1 explains the answer asked now with its own help message, then the keys.
+    form.help_lead([&ctx] { return help_lines(ctx); });
+    // The one-digit field waits with its own help, also when Esc walked back to it.
+    form.on_wait([&](int n) {
+        if (n != 2) return;
+        message(ctx, 1);
+        form.draw_elements();
+    });
     form.open();
     ctx.rt.screen.cursor_off();
     UTIL_2_CS(ctx);

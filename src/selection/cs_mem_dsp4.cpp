@@ -7,6 +7,7 @@
 
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/mem_table.h"
 #include "runtime/picture.h"
 #include "selection/scroll_scr.h"
@@ -36,7 +37,7 @@ void CS_MEM_DSP4(Context& ctx) {
         return;
     }
 
-    Form form(ctx.rt, {12, 32, 13, 34}, 0x4F);
+    Form form(ctx.rt, {12, 32, 13, 34}, 0x4F, help::DISPLACEMENTS);
     form.transparent();
     form.line(12, 32, 0x1B, 0xC4, 22, 0xBF, 1, 0x4F);
     form.text(13, 55, "\xB3", 0x4F);
@@ -59,11 +60,14 @@ void CS_MEM_DSP4(Context& ctx) {
     st.width = 6;
     st.last_redraw = static_cast<std::uint8_t>(std::min<std::int32_t>(7, st.entries));
     const Picture digits = Picture::number("zzz9");
-    const std::int32_t chosen = run_memory_list(ctx, form, st, [&](int row, std::int32_t entry) {
+    auto shown = [&](std::int32_t entry) {
         std::string t(4, ' ');
         if (table.get(static_cast<std::size_t>(entry))) t = digits.format(table.entry());
-        ctx.rt.screen.put_text(14 + row, 54, t);
-    });
+        return t;
+    };
+    const std::int32_t chosen = run_memory_list(
+        ctx, form, st, [&](int row, std::int32_t entry) { ctx.rt.screen.put_text(14 + row, 54, shown(entry)); },
+        shown);
     if (chosen > 0 && table.get(static_cast<std::size_t>(chosen))) w.DISPLACEMENT = table.entry();
     form.close();
     table.free();

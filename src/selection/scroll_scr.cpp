@@ -5,6 +5,7 @@
 
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/type_to_find.h"
 
 namespace rs {
 
@@ -69,7 +70,9 @@ void SCROLL_SCR(Context& ctx, Form& form, ListState& st) {
 }
 
 std::int32_t run_memory_list(Context& ctx, Form& form, ListState& st,
-                             const std::function<void(int row, std::int32_t entry)>& draw_row) {
+                             const std::function<void(int row, std::int32_t entry)>& draw_row,
+                             const std::function<std::string(std::int32_t entry)>& entry_text) {
+    TypeToFind finder;
     form.reset_alerts();
     form.alert(key::Accept);
     form.alert(key::Reject);
@@ -89,6 +92,24 @@ std::int32_t run_memory_list(Context& ctx, Form& form, ListState& st,
             ctx.rt.bell();
             st.last_redraw = 0;
             continue;
+        }
+        if (key::is_char(k) || k == key::Backspace) {
+            st.last_redraw = 0;
+            const std::optional<std::string> wanted = finder.wanted(k, ctx.rt.time_of_day());
+            if (!wanted) continue;
+            std::int32_t found = 0;
+            for (std::int32_t e = 1; e <= st.entries && found == 0; ++e)
+                if (TypeToFind::matches(entry_text(e), *wanted)) found = e;
+            if (found == 0) {
+                ctx.rt.bell();
+                continue;
+            }
+            finder.found(*wanted);
+            if (found >= st.top && found < st.top + st.window_rows) {
+                st.bar_row = static_cast<std::uint8_t>(found - st.top + 1);  // on show: only the bar moves
+                continue;
+            }
+            st.target = found;  // brought into view by the scroll step
         }
         SCROLL_SCR(ctx, form, st);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace rs {
 
@@ -33,8 +34,11 @@ void SCROLL_SCR(Context& ctx, Form& form, ListState& st);
 // the bar over the window: draws the rows asked for (draw_row(window row, entry)),
 // waits, scrolls, until Enter or the accept key (returns the entry under the bar) or
 // Esc or the reject key (returns 0). An empty list returns 0 at once. Ins and Del
-// sound the bell.
+// sound the bell. Letters typed move the bar to the first entry whose shown text
+// (entry_text(entry)) starts with them (see runtime/type_to_find.h); a key that finds
+// nothing sounds the bell.
 std::int32_t run_memory_list(Context& ctx, Form& form, ListState& st,
-                             const std::function<void(int row, std::int32_t entry)>& draw_row);
+                             const std::function<void(int row, std::int32_t entry)>& draw_row,
+                             const std::function<std::string(std::int32_t entry)>& entry_text);
 
 }  // namespace rs

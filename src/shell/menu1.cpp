@@ -4,6 +4,7 @@
 #include "data/context.h"
 #include "data/procedures.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "selection/selection.h"
 #include "shell/shell.h"
 #include "technotes/technotes.h"
@@ -51,7 +52,7 @@ void declare_main_menu(Form& f, Context& ctx, Str<32>& choice, std::int32_t& now
 void MENU1(Context& ctx) {
     Str<32> MENU_CHOICE;
     std::int32_t now = ctx.rt.time_of_day();
-    Form form(ctx.rt, {1, 1, 25, 80}, 0x1B, "MENU");
+    Form form(ctx.rt, {1, 1, 25, 80}, 0x1B, help::MENU);
     declare_main_menu(form, ctx, MENU_CHOICE, now);
     form.open();
     ctx.rt.screen.cursor_off();

@@ -80,5 +80,12 @@ TEST(ColourMap, MonochromeShowsColouredBackgroundsReversed) {
     EXPECT_EQ(pair_style(0x70, ColourMode::None).pair, 0);
 }
 
+TEST(ColourMap, TextInItsOwnBackgroundIsHidden) {
+    // The worksheet's hidden record numbers (0x77) and any other equal pair; a bright
+    // foreground on its dark counterpart is a different colour and shows.
+    for (int attr : {0x00, 0x77, 0x11, 0xFF}) EXPECT_TRUE(hides_text(static_cast<std::uint8_t>(attr))) << attr;
+    for (int attr : {0x70, 0x07, 0x7F, 0xF7, 0x1F}) EXPECT_FALSE(hides_text(static_cast<std::uint8_t>(attr))) << attr;
+}
+
 }  // namespace
 }  // namespace rs::term

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string_view>
+#include <vector>
+
 #include "runtime/keys.h"
 
 namespace rs::term {
@@ -83,27 +87,100 @@ TEST(KeyTranslate, CtrlPageKeysFollowTheCodesTheBackendFound) {
     EXPECT_EQ(translate_key(fn(kOwnCtrlEnter), none), key::None);
 }
 
-TEST(KeyTranslate, EscFollowedAtOnceByCIsAltC) {
+// What the backend makes of raw keys as they arrive: `input` is what the terminal
+// library delivers, '|' marking a pause (nothing more there at once). Every byte goes
+// through decode_key, the backend's own reading step.
+std::vector<int> keys_from(std::string_view input, const ExtraKeys& extra = kExtra) {
+    std::deque<std::optional<RawKey>> q;
+    for (char c : input) q.push_back(c == '|' ? std::nullopt : std::optional<RawKey>(ch(static_cast<unsigned char>(c))));
+    const NextRaw next = [&](bool) -> std::optional<RawKey> {
+        if (q.empty() || !q.front()) return std::nullopt;
+        const RawKey k = *q.front();
+        q.pop_front();
+        return k;
+    };
+    std::vector<int> out;
+    std::optional<RawKey> pending;
+    while (pending || !q.empty()) {
+        RawKey raw;
+        if (pending) {
+            raw = *pending;
+            pending.reset();
+        } else {
+            const std::optional<RawKey> k = q.front();
+            q.pop_front();
+            if (!k) continue;
+            raw = *k;
+        }
+        const int code = decode_key(raw, extra, next, pending);
+        if (code != key::None) out.push_back(code);
+    }
+    return out;
+}
+
+TEST(KeyTranslate, EscIsEscOnlyAloneAndSequencesAreReadWhole) {
+    using V = std::vector<int>;
     struct Case {
         const char* name;
-        std::optional<RawKey> next;
-        int want;
-        bool used;
+        std::string_view bytes;
+        V want;
     };
     const Case cases[] = {
-        {"Esc alone", std::nullopt, key::Esc, false},
-        {"Esc c", ch('c'), key::AltC, true},
-        {"Esc C", ch('C'), key::AltC, true},
-        {"Esc x leaves x for the next read", ch('x'), key::Esc, false},
-        {"Esc Esc", ch(27), key::Esc, false},
-        {"Esc then Down", fn(curses_key::Down), key::Esc, false},
-        {"function code equal to 'c'", fn('c'), key::Esc, false},
+        {"lone Esc", "\x1b|", {key::Esc}},
+        {"Esc, pause, x", "\x1b|x", {key::Esc, 'x'}},
+        {"two lone Escs", "\x1b\x1b|", {key::Esc, key::Esc}},
+        {"Alt+c", "\x1b" "c|", {key::AltC}},
+        {"Alt+C", "\x1b" "C|", {key::AltC}},
+        {"Alt+A swallowed", "\x1b" "a|", {}},
+        {"Alt+X swallowed, the next key kept", "\x1b" "x|y", {'y'}},
+        {"Alt+digit swallowed", "\x1b" "5|", {}},
+        {"Alt+[ alone swallowed", "\x1b[|", {}},
+        {"Alt+O alone swallowed", "\x1bO|", {}},
+        {"unknown CSI swallowed whole", "\x1b[99~|", {}},
+        {"unknown CSI then a letter", "\x1b[99~a", {'a'}},
+        {"CSI with parameters and intermediates", "\x1b[1;5 q|", {}},
+        {"Ctrl+Up (unused) swallowed", "\x1b[1;5A|", {}},
+        {"cut-off CSI swallowed", "\x1b[12|z", {'z'}},
+        {"mouse-like noise stops at its final byte", "\x1b[M|", {}},
+        {"runaway CSI given up", "\x1b[111111111111111111111111|", {}},
+        {"control key ends a sequence and counts", "\x1b[1\r", {key::Enter}},
+        {"Alt+Ctrl+R is Ctrl+R", "\x1b\x12|", {key::Reject}},
+        {"Esc inside a sequence starts a new one", "\x1b[1\x1b|", {key::Esc}},
+        {"xterm F1", "\x1bOP|", {key::F1}},
+        {"vt220 F1", "\x1b[11~|", {key::F1}},
+        {"console F1", "\x1b[[A|", {key::F1}},
+        {"console F5", "\x1b[[E|", {key::F5}},
+        {"F8", "\x1b[19~|", {key::F8}},
+        {"F9", "\x1b[20~|", {key::F9}},
+        {"F12 unused", "\x1b[24~|", {}},
+        {"Up, normal mode", "\x1b[A|", {key::Up}},
+        {"Down, application mode", "\x1bOB|", {key::Down}},
+        {"PgDn", "\x1b[6~|", {key::PgDn}},
+        {"Ctrl+PgUp", "\x1b[5;5~|", {key::CtrlPgUp}},
+        {"Ctrl+Enter from tmux", "\x1b[13;5u|", {key::Accept}},
+        {"Ctrl+Enter from xterm", "\x1b[27;5;13~|", {key::Accept}},
+        {"keypad 7 in application mode", "\x1bOw|", {'7'}},
+        {"keypad Enter", "\x1bOM|", {key::Enter}},
+        {"SS3 with an unknown final", "\x1bOZ|", {}},
+        {"two sequences back to back", "\x1b[A\x1b[B|", {key::Up, key::Down}},
+        {"sequence then text", "\x1b[99~abc", {'a', 'b', 'c'}},
+        {"Ctrl+C after Esc still leaves", "\x1b\x03", {kLeave}},
     };
-    for (const Case& c : cases) {
-        const EscResult r = translate_after_esc(c.next);
-        EXPECT_EQ(r.code, c.want) << c.name;
-        EXPECT_EQ(r.used_next, c.used) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(keys_from(c.bytes), c.want) << c.name;
+}
+
+TEST(KeyTranslate, FunctionKeyAfterEscIsAltWithItAndSwallowed) {
+    std::optional<RawKey> pending;
+    std::deque<RawKey> q{fn(curses_key::Down)};
+    const NextRaw next = [&](bool) -> std::optional<RawKey> {
+        if (q.empty()) return std::nullopt;
+        const RawKey k = q.front();
+        q.pop_front();
+        return k;
+    };
+    EXPECT_EQ(decode_key(ch(27), kExtra, next, pending), key::None);
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

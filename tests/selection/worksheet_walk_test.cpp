@@ -90,7 +90,7 @@ TEST(WorksheetWalk, EscWalksBackFromTheExhaustToTheFirstAnswerAndOut) {
     w.s.at("Available Engine Models", 4).key(key::Esc);
     w.s.at("Engine Manufacturers", 3).key(key::Esc);
     w.s.at("answer row 9", 2).key(key::Esc);
-    w.s.at("no visible field", 2).key(key::Esc);
+    w.s.at("no visible field", 1).key(key::Esc);  // the one-digit field's own help again
     w.ctx.ACTION = 7;
     w.run();
     EXPECT_EQ(w.ctx.ACTION, 7);  // left through field 1: ACTION as it was

@@ -28,6 +28,10 @@ struct PairStyle {
 };
 PairStyle pair_style(std::uint8_t attr, ColourMode mode);
 
+// True when the foreground equals the background: the cell's text is meant to be
+// invisible (hidden record numbers), so it is drawn as a blank.
+constexpr bool hides_text(std::uint8_t attr) { return (attr & 0x0F) == (attr >> 4); }
+
 // The curses colour of a PC colour (0..15): the red and blue bits swap.
 short curses_colour(int pc);
 

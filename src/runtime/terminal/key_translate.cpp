@@ -4,6 +4,7 @@
 #include <ncursesw/curses.h>
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "runtime/cp437.h"
@@ -75,9 +76,87 @@ int translate_key(RawKey raw, const ExtraKeys& extra) {
     return key::None;
 }
 
-EscResult translate_after_esc(std::optional<RawKey> next) {
-    if (next && !next->function && (next->value == 'c' || next->value == 'C')) return {key::AltC, true};
-    return {key::Esc, false};
+namespace {
+
+// The sequences terminals commonly send for the keys the program uses, after the Esc.
+// A terminal's own description comes first (the terminal library decodes those before
+// they get here); these catch a terminal that sends what its TERM does not describe
+// (tmux sends its own sequences whatever TERM the program runs with).
+struct Sequence {
+    std::string_view bytes;
+    int code;
+};
+constexpr Sequence kSequences[] = {
+    {"[A", key::Up},      {"[B", key::Down},    {"[C", key::Right},   {"[D", key::Left},
+    {"OA", key::Up},      {"OB", key::Down},    {"OC", key::Right},   {"OD", key::Left},
+    {"[H", key::Home},    {"[F", key::End},     {"OH", key::Home},    {"OF", key::End},
+    {"[1~", key::Home},   {"[4~", key::End},    {"[7~", key::Home},   {"[8~", key::End},
+    {"[2~", key::Ins},    {"[3~", key::Del},    {"[5~", key::PgUp},   {"[6~", key::PgDn},
+    {"[5;5~", key::CtrlPgUp}, {"[6;5~", key::CtrlPgDn},
+    {"[13;5u", key::Accept},  {"[27;5;13~", key::Accept},
+    {"OP", key::F1},      {"OQ", key::F2},      {"OR", key::F3},      {"OS", key::F4},
+    {"[11~", key::F1},    {"[12~", key::F2},    {"[13~", key::F3},    {"[14~", key::F4},
+    {"[[A", key::F1},     {"[[B", key::F2},     {"[[C", key::F3},     {"[[D", key::F4},
+    {"[[E", key::F5},     {"[15~", key::F5},    {"[17~", key::F6},    {"[18~", key::F7},
+    {"[19~", key::F8},    {"[20~", key::F9},    {"[21~", key::F10},
+    // The numeric keypad in application mode (vt100 and its kin).
+    {"OM", key::Enter},   {"Op", '0'},          {"Oq", '1'},          {"Or", '2'},
+    {"Os", '3'},          {"Ot", '4'},          {"Ou", '5'},          {"Ov", '6'},
+    {"Ow", '7'},          {"Ox", '8'},          {"Oy", '9'},          {"On", '.'},
+    {"Om", '-'},          {"Ok", '+'},          {"Oj", '*'},          {"Oo", '/'},
+};
+
+// Longer sequences are read to their end but are none of the known ones.
+constexpr std::size_t kMaxSequence = 16;
+
+bool plain(const std::optional<RawKey>& k) { return k && !k->function && k->value < 127; }
+
+}  // namespace
+
+int known_sequence(std::string_view after_esc) {
+    for (const Sequence& s : kSequences)
+        if (s.bytes == after_esc) return s.code;
+    return key::None;
+}
+
+EscResult read_after_esc(const std::function<std::optional<RawKey>(bool)>& next) {
+    const std::optional<RawKey> k1 = next(true);
+    if (!k1) return {key::Esc, std::nullopt};
+    if (k1->function) return {key::None, std::nullopt};  // Alt with a function key
+    const std::uint32_t c1 = k1->value;
+    if (c1 == 27) return {key::Esc, k1};                  // two Escs in a row
+    if (c1 < 32 || c1 == 127) return {key::None, k1};     // Alt+Ctrl+key: the Ctrl+key
+    if (c1 == 'c' || c1 == 'C') return {key::AltC, std::nullopt};
+    if (c1 != '[' && c1 != 'O') return {key::None, std::nullopt};  // Alt+letter
+
+    std::string seq(1, static_cast<char>(c1));
+    if (c1 == 'O') {
+        // Esc O and one final character.
+        const std::optional<RawKey> k2 = next(false);
+        if (!k2) return {key::None, std::nullopt};
+        if (!plain(k2) || k2->value < 0x20) return {key::None, k2};
+        seq.push_back(static_cast<char>(k2->value));
+        return {known_sequence(seq), std::nullopt};
+    }
+    // Esc [: parameter and intermediate bytes (0x20 to 0x3F) up to a final byte (0x40
+    // to 0x7E); the console's Esc [ [ takes one letter more.
+    for (;;) {
+        const std::optional<RawKey> k = next(false);
+        if (!k) return {key::None, std::nullopt};
+        if (!plain(k) || k->value < 0x20) return {key::None, k};
+        const auto c = static_cast<char>(k->value);
+        // A sequence longer than any known one is read to its end all the same.
+        if (seq.size() < kMaxSequence) seq.push_back(c);
+        if (seq == "[[") continue;
+        if (c >= 0x40 && c <= 0x7E) return {known_sequence(seq), std::nullopt};
+    }
+}
+
+int decode_key(RawKey raw, const ExtraKeys& extra, const NextRaw& next, std::optional<RawKey>& pending) {
+    if (raw.function || raw.value != 27) return translate_key(raw, extra);
+    const EscResult r = read_after_esc(next);
+    if (r.leftover) pending = r.leftover;
+    return r.code;
 }
 
 }  // namespace rs::term

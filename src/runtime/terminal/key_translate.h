@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace rs::term {
 
@@ -48,13 +50,29 @@ constexpr int kLeave = -1;
 // caller ignores those). Esc (27) comes back as key::Esc: see translate_after_esc.
 int translate_key(RawKey raw, const ExtraKeys& extra);
 
-// Esc and what arrived at once after it (nullopt: nothing did). Esc then 'c' or 'C' is
-// Alt+C and uses the second key; anything else is Esc alone, and the second key is
-// left for the next read.
+// Esc and what arrived at once after it. Esc is Esc only when nothing follows it at
+// once. Esc then 'c' or 'C' is Alt+C; Esc then a sequence of the usual forms (Esc [
+// parameters final, Esc O final, the console's Esc [ [ letter) is the key the sequence
+// stands for when it is one of the well-known ones the terminal's description may
+// lack (F1 to F10, arrows, the editing block), and is swallowed whole otherwise. Esc
+// and any other key (Alt+letter) is swallowed too.
 struct EscResult {
-    int code;
-    bool used_next;
+    int code;                         // key::Esc, key::AltC, a decoded key or key::None
+    std::optional<RawKey> leftover;   // a key read that belongs to no sequence: read it next
 };
-EscResult translate_after_esc(std::optional<RawKey> next);
+// `next` gives the next key that has already arrived (or arrives within a few
+// milliseconds), nullopt when there is none; `first` is true for the read right after
+// the Esc.
+EscResult read_after_esc(const std::function<std::optional<RawKey>(bool)>& next);
+
+// The key code for one key as the backend reads it: `raw` the key read; after an Esc
+// the rest is read with `next` (see read_after_esc), and a key read that belongs to no
+// sequence is put into `pending` for the next read. key::None: nothing to act on.
+using NextRaw = std::function<std::optional<RawKey>(bool first)>;
+int decode_key(RawKey raw, const ExtraKeys& extra, const NextRaw& next, std::optional<RawKey>& pending);
+
+// The key a well-known sequence stands for (the bytes after the Esc), key::None if it
+// is not one of them.
+int known_sequence(std::string_view after_esc);
 
 }  // namespace rs::term

@@ -27,6 +27,10 @@ namespace term {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 constexpr std::size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
+// The escape delay: how long the terminal library waits after an Esc for the rest of
+// a sequence; also the wait for each further byte of a sequence it did not decode.
+constexpr int kSequenceWaitMs = 25;
+
 struct TerminalState {
     SCREEN* screen = nullptr;
     bool active = false;
@@ -157,8 +161,10 @@ void draw_notice(TerminalState& s) {
     wrefresh(stdscr);
 }
 
+bool too_small() { return LINES < kRows || COLS < kCols; }
+
 void draw(TerminalState& s) {
-    if (LINES < kRows || COLS < kCols) {
+    if (too_small()) {
         draw_notice(s);
         return;
     }
@@ -169,7 +175,10 @@ void draw(TerminalState& s) {
             for (int c = 1; c <= kCols; ++c) {
                 const Cell& cell = screen.at(r, c);
                 const PairStyle p = pair_style(cell.attr, s.mode);
-                const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(cell.ch)), L'\0'};
+                // Text in its own background colour is hidden on every terminal, also
+                // where reverse video or bold would make it show.
+                const std::uint8_t ch = hides_text(cell.attr) ? ' ' : cell.ch;
+                const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), L'\0'};
                 attr_t attrs = A_NORMAL;
                 if (p.bold) attrs |= A_BOLD;
                 if (p.reverse) attrs |= A_REVERSE;
@@ -226,7 +235,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<TerminalState>()) {
     noecho();
     nonl();  // keeps Enter (13) apart from Ctrl+J (10)
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    set_escdelay(term::kSequenceWaitMs);
     term::set_up_colours(s);
 
     s.extra.ctrl_pgup = term::key_for("kPRV5", "\033[5;5~", term::kOwnCtrlPgUp);
@@ -286,22 +295,22 @@ int NcursesTerminal::next_key(const std::function<void()>& idle) {
             term::draw(s);
             continue;
         }
-        if (!raw.function && raw.value == 27) {
-            // Alt+key arrives as Esc and the key at once; Esc alone has nothing behind it.
-            wtimeout(stdscr, 0);
+        // After an Esc the terminal library has already waited for the rest of a
+        // sequence, so the first key after it is taken only if it is there; a
+        // sequence's own bytes get a few milliseconds more.
+        const int code = term::decode_key(raw, s.extra, [](bool first) -> std::optional<term::RawKey> {
+            wtimeout(stdscr, first ? 0 : term::kSequenceWaitMs);
             wint_t ch = 0;
             const int rc = wget_wch(stdscr, &ch);
-            std::optional<term::RawKey> next;
-            if (rc != ERR) next = term::RawKey{rc == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-            const term::EscResult r = term::translate_after_esc(next);
-            if (next && !r.used_next) s.pending = next;
-            return r.code;
-        }
-        const int code = term::translate_key(raw, s.extra);
+            if (rc == ERR) return std::nullopt;
+            return term::RawKey{rc == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
+        }, s.pending);
         if (code == term::kLeave) {
             restore();
             std::exit(130);
         }
+        // Keys typed while the too-small notice hides the screen are not acted on.
+        if (term::too_small()) continue;
         if (code != key::None) return code;
     }
 }
