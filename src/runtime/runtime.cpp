@@ -1,9 +1,8 @@
 #include "runtime/runtime.h"
 
-#include <fstream>
 #include <sstream>
 
-#include "runtime/cp437.h"
+#include "runtime/help_file.h"
 
 namespace rs {
 
@@ -21,28 +20,7 @@ void Runtime::run_idle() {
 
 void Runtime::set_help_file(const std::string& path) {
     help_file_ = path;
-    help_topics_.clear();
-    std::ifstream in(path);
-    if (!in) return;
-    std::string line, topic, text;
-    auto flush = [&] {
-        if (!topic.empty()) {
-            while (!text.empty() && text.back() == '\n') text.pop_back();
-            help_topics_[topic] = text;
-        }
-        text.clear();
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
-            flush();
-            topic = line.substr(1, line.size() - 2);
-            continue;
-        }
-        auto bytes = cp437::from_utf8(line);
-        text += (bytes ? *bytes : line) + "\n";
-    }
-    flush();
+    help_topics_ = read_help_file(path);
 }
 
 std::string Runtime::help_text(const std::string& topic) const {

@@ -8,6 +8,7 @@
 
 #include "tools/catalog.h"
 #include "tools/catalog_readers.h"
+#include "tools/check_help_topics.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +75,7 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
         return 2;
     }
     check_catalogue(cat, faults);
+    check_help_topics(dir, faults);
     std::size_t warnings = 0;
     for (const Fault& f : faults) {
         out << format_fault(f) << '\n';

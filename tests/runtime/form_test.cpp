@@ -149,6 +149,57 @@ TEST_F(TestScreen, EditingAtTheCursorAfterACursorKey) {
     EXPECT_EQ(number, 9);
 }
 
+TEST_F(TestScreen, TypingGoesOnWhereItWasAfterAnAlertedKeyOrHelp) {
+    // F9 (alerted: the loop takes the value and comes back) and F1 (help, closed by
+    // any key) in the middle of typing: the next character goes on at the cursor.
+    keys.type("Al");
+    keys.push(key::F9);
+    keys.probe([&] {
+        EXPECT_TRUE(rt.screen.cursor_visible());
+        EXPECT_EQ(rt.screen.cursor_col(), 12) << "the cursor is back after the typed text";
+    });
+    keys.type("x");
+    keys.push(key::Enter);
+    keys.type("12");
+    keys.push(key::F1);
+    keys.probe([&] { EXPECT_NE(cells(rt.screen, 2, 4, 74).find("Help: TEST"), std::string::npos); });
+    keys.type("q");  // closes the help
+    keys.probe([&] {
+        EXPECT_EQ(cells(rt.screen, 6, 10, 4), "12  ");
+        EXPECT_TRUE(rt.screen.cursor_visible());
+        EXPECT_EQ(rt.screen.cursor_row(), 6);
+        EXPECT_EQ(rt.screen.cursor_col(), 12);
+    });
+    keys.type("3");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    EXPECT_EQ(run(), "rejected");
+    EXPECT_EQ(name.clip(), "Alx");
+    EXPECT_EQ(number, 123);
+}
+
+TEST_F(TestScreen, AfterACursorKeyAndF9TheCursorIsWhereItWas) {
+    keys.push(key::Home);
+    keys.push(key::F9);
+    keys.type("X");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    run();
+    EXPECT_EQ(name.clip(), "XBob");
+}
+
+TEST_F(TestScreen, AnAnswerReachedAfreshIsStillReplacedByTheFirstCharacter) {
+    keys.type("Al");
+    keys.push(key::F9);
+    keys.push(key::Enter);  // the name completes with what was typed
+    keys.push(key::Esc);    // from the number back to the name: reached afresh
+    keys.type("Z");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    run();
+    EXPECT_EQ(name.clip(), "Z");
+}
+
 TEST_F(TestScreen, EntryRefusesWhatItsPictureCannotShow) {
     keys.push(key::Enter);
     keys.type("12345");  // the fifth digit does not fit zzz9
