@@ -84,9 +84,8 @@ struct PickSettings {
     std::uint8_t window_attr = kPickRowsAttr;
     bool transparent = true;
     std::function<void(Form&)> declare;
-    std::string help_topic;  // shown by F1 while the list waits
+    std::string help_topic;  // shown by F1 while the list waits (runtime/help_topics.h)
     std::uint8_t rows_attr = kPickRowsAttr;  // colour of the blanked list area
-    std::string_view help_topic;             // the list's help topic (runtime/help_topics.h)
     std::uint8_t bar_attr = kPickBarAttr;
 
     // Record filter: records for which it says false are skipped, and reading goes on.

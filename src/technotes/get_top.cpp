@@ -5,6 +5,7 @@
 // TOPIC_DESC) is kept for the whole run, so the next visit opens on it.
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "shell/shell.h"
 #include "technotes/technotes.h"
 
@@ -12,7 +13,7 @@ namespace rs {
 
 void GET_TOP(Context& ctx) {
     std::int32_t topic_field = 0;
-    Form form(ctx.rt, {14, 21, 4, 9}, 0x11, "TECHNOTE");
+    Form form(ctx.rt, {14, 21, 4, 9}, 0x11, help::TECHNOTE);
     form.transparent();
     form.show(15, 22, Picture::number("99999"), topic_field, 0x11);
     form.placeholder(15, 22);

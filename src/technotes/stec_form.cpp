@@ -5,6 +5,7 @@
 // prompt; any other key at the prompt beeps.
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "technotes/technotes.h"
 
 namespace rs {
@@ -17,7 +18,7 @@ void STEC_FORM(Context& ctx) {
     std::int32_t topic_no = 0, note_no = 0;
     Str<40> topic_desc, desc;
 
-    Form form(ctx.rt, {1, 1, 25, 80}, 0x1F, "TECHNOTE");
+    Form form(ctx.rt, {1, 1, 25, 80}, 0x1F, help::TECHNOTE);
     form.area({1, 14, 3, 57}, 0x70)  // the heading band and its shadow
         .line(2, 71, 0xDB, 0, 0, 0, 2, 0x10)
         .text(4, 16, std::string(56, '\xDB'), 0x10)

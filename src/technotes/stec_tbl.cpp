@@ -25,7 +25,7 @@ void STEC_TBL(Context& ctx) {
     s.window = {5, 16, 18, 49};
     s.window_attr = 0x70;
     s.rows_attr = 0x70;
-    s.help_topic = "TECHNOTE";
+    s.help_topic = help::TECHNOTE;
     s.declare = [](Form& f) {
         declare_list_window(f, 17, 47, 0x70);
         f.text(6, 30, "Available notes for")

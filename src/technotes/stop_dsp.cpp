@@ -22,7 +22,7 @@ void STOP_DSP(Context& ctx) {
     s.window = {3, 10, 18, 46};
     s.window_attr = 0x71;
     s.rows_attr = 0x70;
-    s.help_topic = "TECHNOTE";
+    s.help_topic = help::TECHNOTE;
     s.declare = [](Form& f) {
         declare_list_window(f, 17, 44, 0x71);
         f.area({3, 11, 16, 43}, 0x70)
