@@ -49,7 +49,7 @@ fi
 # ends with the program's status, which tmux keeps in #{pane_dead_status}.
 cat >"$WORK/run.sh" <<'WRAP'
 before=$(stty -g)
-env -u LC_ALL LANG=C.UTF-8 TERM=tmux-256color "$1"
+env -u LC_ALL LANG=C.UTF-8 TERM="${APP_TERM:-tmux-256color}" "$1"
 status=$?
 after=$(stty -g)
 if [ "$before" = "$after" ]; then echo "TTY RESTORED"; else echo "TTY CHANGED"; fi
@@ -57,11 +57,12 @@ echo "EXIT STATUS $status"
 exit $status
 WRAP
 
-# start_app COLS ROWS: starts the program in a detached window of that size. The pane
-# stays after the program ends, so its status can be read.
+# start_app COLS ROWS: starts the program in a detached window of that size (with
+# TERM=$APP_TERM, tmux-256color by default). The pane stays after the program ends, so
+# its status can be read.
 start_app() {
   tm -f /dev/null start-server \; set -g status off \; set -g remain-on-exit on \; \
-    new-session -d -s app -x "$1" -y "$2" -c "$WORK" -e LANG=C.UTF-8 \
+    new-session -d -s app -x "$1" -y "$2" -c "$WORK" -e LANG=C.UTF-8 -e "APP_TERM=${APP_TERM:-tmux-256color}" \
     "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the program"
 }
 

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Stray keys in a real terminal under tmux, with every TERM of tmux-256color, xterm,
+# linux and vt100 whose description this machine has: Alt+A, Alt+X, the raw sequence
+# Esc [ 9 9 ~ and a function key the program does not use leave the main menu, a
+# worksheet answer and an open list as they were, while F1 opens the help everywhere
+# and a lone Esc still walks back. Also: type-to-find in the maker list, hidden record
+# numbers stay blank (vt100 has no colours), the clock does not draw in the help
+# window, and keys typed while the too-small notice shows are dropped.
+# Usage: tests/e2e/tmux_keys.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+source "$(dirname "$0")/tmux_lib.bash" "$@"
+
+screen_now() { tm capture-pane -p -t app; }
+# line N: row N of the screen.
+line() { screen_now | sed -n "${1}p"; }
+# wait_gone REGEX: polls until no line matches.
+wait_gone() {
+  local end=$((SECONDS + ${2:-10}))
+  while screen_now | grep -qE -- "$1"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+# noise: the stray keys, each arriving as a whole: Alt+A or Alt+X, an unknown escape
+# sequence, and F12 (a function key the program does not use).
+noise() {
+  tm send-keys -t app "M-$1"
+  tm send-keys -t app -H 1b 5b 39 39 7e
+  tm send-keys -t app F12
+}
+# cells ROW COL WIDTH: those cells of the screen (counted in characters, not bytes).
+export LC_ALL=C.UTF-8
+cells() {
+  local l
+  l=$(line "$1")
+  printf '%s' "${l:$(($2 - 1)):$3}"
+}
+
+terms=()
+for t in tmux-256color xterm linux vt100; do
+  infocmp "$t" >/dev/null 2>&1 && terms+=("$t")
+done
+[ ${#terms[@]} -gt 0 ] || skip "no terminal description for tmux-256color, xterm, linux or vt100"
+
+first=1
+for t in "${terms[@]}"; do
+  T="TERM=$t"
+  tm kill-server 2>/dev/null
+  APP_TERM=$t start_app 80 25
+  wait_for "Main Menu" || fail "$T: no main menu"
+
+  # The main menu: the noise changes nothing; F1 then shows its help.
+  noise a
+  tm send-keys -t app F1
+  wait_for "Help: MENU" || fail "$T: after Alt+A, Esc [ 9 9 ~ and F12 the main menu did not show its help on F1"
+  if [ $first -eq 1 ]; then
+    # The clock runs while the help window is open, but not inside it.
+    sleep 1.3
+    [ "$(cells 2 4 6)" = "╔═════" ] || fail "$T: the clock shows through the help window: '$(cells 2 1 12)'"
+  fi
+  tm send-keys -t app x
+  wait_gone "Help: MENU" || fail "$T: a key did not close the help"
+
+  if [ $first -eq 1 ]; then
+    # Keys typed while the too-small notice shows are not acted on.
+    tm resize-window -t app -x 70 -y 25
+    wait_for "70 x 25" || fail "$T: no notice at 70 x 25"
+    tm send-keys -t app Enter
+    sleep 0.5
+    tm resize-window -t app -x 80 -y 25
+    wait_for "Main Menu" || fail "$T: the main menu did not come back"
+    sleep 0.5
+    screen_now | grep -q "Cam Selection Worksheet" && fail "$T: Enter typed under the notice opened the worksheet"
+  fi
+
+  # The worksheet: the noise in the middle of an answer changes nothing.
+  tm send-keys -t app Enter
+  wait_for "Cam Selection Worksheet" || fail "$T: Enter did not open the worksheet"
+  wait_for "Welcome to the RevScout" || fail "$T: no message 1 on the worksheet"
+  tm send-keys -t app Enter
+  wait_for "Type the vehicle's year and make" || fail "$T: the year and make is not asked"
+  # Hidden record numbers (text in its own background colour) stay blank.
+  [ "$(cells 10 44 3)" = "   " ] || fail "$T: the hidden maker number shows: '$(cells 10 44 3)'"
+  [ "$(cells 11 59 2)" = "  " ] || fail "$T: the hidden model number shows: '$(cells 11 59 2)'"
+  [ "$(cells 15 54 2)" = "  " ] || fail "$T: the hidden usage number shows: '$(cells 15 54 2)'"
+  tm send-keys -t app -l "ABC"
+  noise x
+  tm send-keys -t app -l "D"
+  tm send-keys -t app Enter
+  wait_for "Engine Manufacturers" || fail "$T: the maker list did not open"
+  [ "$(cells 9 28 6)" = "ABCD  " ] || fail "$T: the answer reads '$(cells 9 28 10)', expected ABCD"
+
+  # The open list: the noise leaves it open; F1 shows the list's own help.
+  noise x
+  tm send-keys -t app F1
+  wait_for "Help: MAKERS" || fail "$T: the maker list did not stay open through Alt+X, Esc [ 9 9 ~ and F12"
+  tm send-keys -t app x
+  wait_gone "Help: MAKERS" || fail "$T: a key did not close the list's help"
+  # Type-to-find: "Ol" reaches Oldsmobile.
+  tm send-keys -t app -l "Ol"
+  tm send-keys -t app Enter
+  wait_for "Available Engine Models" || fail "$T: no model list after choosing a maker"
+  [ "$(cells 10 28 10)" = "Oldsmobile" ] || fail "$T: typing Ol chose '$(cells 10 28 15)', expected Oldsmobile"
+  [ "$(cells 10 44 3)" = "   " ] || fail "$T: the hidden maker number shows: '$(cells 10 44 3)'"
+
+  # A lone Esc walks back, one step per key.
+  tm send-keys -t app Escape
+  wait_gone "Available Engine Models" || fail "$T: Esc did not close the model list"
+  wait_for "Engine Manufacturers" || fail "$T: Esc did not go back to the maker list"
+  tm send-keys -t app Escape
+  wait_gone "Engine Manufacturers" || fail "$T: Esc did not close the maker list"
+  wait_for "Type the vehicle's year and make" || fail "$T: Esc did not go back to the year and make"
+  tm send-keys -t app Escape
+  wait_for "Welcome to the RevScout" || fail "$T: Esc back to the first field did not bring message 1 back"
+  tm send-keys -t app Escape
+  wait_for "Main Menu" || fail "$T: Esc did not leave the worksheet"
+  tm send-keys -t app Escape
+  expect_restored 0
+  first=0
+done
+echo "PASS: $E2E_NAME (${terms[*]})"
