@@ -73,7 +73,7 @@ TEST(WorksheetMailing, EscBringsTheQuestionBackAlsoFromTheNameForm) {
     EXPECT_EQ(ctx.MAILLIST.records(), 0u);
 }
 
-TEST(WorksheetMailing, ANameGivenIsKeptForTheNextTry) {
+TEST(WorksheetMailing, ANameGivenIsWrittenOnceAndKeptForTheNextTry) {
     Worksheet w(1);
     Context& ctx = w.ctx;
     w.up_to_confirmed();
@@ -86,7 +86,11 @@ TEST(WorksheetMailing, ANameGivenIsKeptForTheNextTry) {
         EXPECT_EQ(ctx.NAME_GIVEN, 1);
         EXPECT_EQ(ctx.MAILLIST.records(), 1u);
     });
+    // Esc on the recommendation brings the report menu back, not the question.
+    w.s.key(key::Esc);
+    w.s.at("Your report options are:", 19).check([&] { EXPECT_FALSE(w.question_shown()); });
     w.s.key(key::Enter);
+    w.s.at("RevScout Recommends", 19).key(key::Enter);
     // The highlight of the repeat prompt starts on the last answer, "NO".
     w.s.at("Would you like to try again?", 20).key(key::Up).key(key::Enter);  // YES
     w.s.at("answer row 9", 2).key(key::Reject);
