@@ -35,10 +35,10 @@ want=${REVSCOUT_KILLS:-300}
 # Workers, each over a DATA directory of its own (the runs wait on the disk, so they
 # overlap well).
 workers=${REVSCOUT_KILL_WORKERS:-3}
-# A loaded machine gets fewer kills in the time the test may take, never fewer than
-# two thirds of those wanted.
+# A loaded machine (or a sanitizer build, whose runs take four times as long) gets
+# fewer kills in the time the test may take, never fewer than a third of those wanted.
 budget_ms=${REVSCOUT_KILL_SECONDS:-60}000
-least=$((want * 2 / 3))
+least=$((want / 3))
 
 mkdir -p "$work/base"
 cp -r "$src/catalog" "$work/catalog"
