@@ -6,12 +6,13 @@
 #include "mailing/mailing.h"
 #include "output/popup_frame.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/keys.h"
 
 namespace rs {
 
 void CS_GET_MAIL(Context& ctx) {
-    Form form(ctx.rt, {10, 30, 8, 35}, 0x4F);
+    Form form(ctx.rt, {10, 30, 8, 35}, 0x4F, help::MAILING);
     declare_popup_frame(form, 7, 34);
     form.area({wrow(form, 3), wcol(form, 4), 3, 27}, 0x71)
         .text(wrow(form, 1), wcol(form, 4), "Are you on our mailing list?")

@@ -11,6 +11,7 @@
 #include "mailing/mailing.h"
 #include "output/popup_frame.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 #include "runtime/keys.h"
 
 namespace rs {
@@ -51,7 +52,7 @@ void declare_name_form(Form& f, MaiRecord& mai) {
 
 void GET_NAME(Context& ctx) {
     MaiRecord& mai = ctx.MAI;
-    Form form(ctx.rt, {13, 26, 12, 51}, 0x4F);
+    Form form(ctx.rt, {13, 26, 12, 51}, 0x4F, help::MAILING);
     declare_name_form(form, mai);
     ctx.NAME_GIVEN = 0;
     ctx.MAILLIST.clear();
