@@ -36,6 +36,12 @@ cells() {
   printf '%s' "${l:$(($2 - 1)):$3}"
 }
 
+# Under the leak checker: the terminal library keeps a cache of parsed capability
+# strings in a search tree that it frees only when it ends the process itself; on the
+# 8-colour terminals that shows as a leak of the library's, not of the program's.
+printf 'leak:tsearch\n' >"$WORK/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$WORK/lsan.supp"
+
 terms=()
 for t in tmux-256color xterm linux vt100; do
   infocmp "$t" >/dev/null 2>&1 && terms+=("$t")
