@@ -20,6 +20,10 @@ public:
     // Waits for the next key code (runtime/keys.h). While waiting it calls `idle` about
     // once a second (a scripted keyboard calls it where its script says so).
     virtual int next_key(const std::function<void()>& idle) = 0;
+    // Drops the keys typed ahead while the program was busy, so that a message shown
+    // after a long job is not closed by a key meant for the screen before it. Scripted
+    // keyboards have no type-ahead: their keys are all meant.
+    virtual void discard_typeahead() {}
 };
 
 // A fixed list of key codes, for tests; throws KeysExhausted after the last one. A

@@ -105,6 +105,8 @@ void Runtime::print_job(std::string_view job) {
     screen.put_text(r.row + r.height - 2, r.col + (r.width - static_cast<int>(prompt.size())) / 2, prompt, 0x4E);
     screen.cursor_off();
     bell();
+    // Keys typed while the printer was at work must not close the pop-up unread.
+    keyboard_->discard_typeahead();
     const int saved_key = last_key_;
     wait_key();
     last_key_ = saved_key;  // the key that closes the pop-up is no answer

@@ -315,4 +315,10 @@ int NcursesTerminal::next_key(const std::function<void()>& idle) {
     }
 }
 
+void NcursesTerminal::discard_typeahead() {
+    if (!state_->active) return;
+    state_->pending.reset();
+    flushinp();
+}
+
 }  // namespace rs

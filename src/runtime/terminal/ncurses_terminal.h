@@ -38,6 +38,8 @@ public:
     // showing the screen again). Ctrl+C restores the terminal and ends the program
     // with status 130.
     int next_key(const std::function<void()>& idle) override;
+    // Throws away the keys waiting in the terminal's input.
+    void discard_typeahead() override;
 
     // Puts the terminal back (also done by the destructor); safe to call twice. After
     // it, show does nothing and next_key returns Esc.
