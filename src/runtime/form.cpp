@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace rs {
 
@@ -29,6 +30,7 @@ Form::~Form() { close(); }
 // ---- Declaration ---------------------------------------------------------------
 
 Form& Form::area(const Rect& r, std::uint8_t attr) {
+    declared();
     Element e;
     e.type = Element::Area;
     e.rect = r;
@@ -38,6 +40,7 @@ Form& Form::area(const Rect& r, std::uint8_t attr) {
 }
 
 Form& Form::text(int row, int col, std::string text, int attr) {
+    declared();
     Element e;
     e.type = Element::Text;
     e.rect = Rect{row, col, 1, static_cast<int>(text.size())};
@@ -49,6 +52,7 @@ Form& Form::text(int row, int col, std::string text, int attr) {
 
 Form& Form::line(int row, int col, std::uint8_t left, std::uint8_t middle, int count,
                  std::uint8_t right, int repeat, int attr) {
+    declared();
     Element e;
     e.type = Element::Line;
     e.rect = Rect{row, col, repeat, count + 2};
@@ -63,6 +67,7 @@ Form& Form::line(int row, int col, std::uint8_t left, std::uint8_t middle, int c
 }
 
 Form& Form::box(const Rect& r, bool double_line, int attr) {
+    declared();
     Element e;
     e.type = Element::Box;
     e.rect = r;
@@ -73,6 +78,7 @@ Form& Form::box(const Rect& r, bool double_line, int attr) {
 }
 
 int Form::show(int row, int col, Picture pic, VarRef var, int attr) {
+    declared();
     Element e;
     e.type = Element::Show;
     e.rect = Rect{row, col, 1, pic.width()};
@@ -84,6 +90,7 @@ int Form::show(int row, int col, Picture pic, VarRef var, int attr) {
 }
 
 int Form::placeholder(int row, int col, VarRef var) {
+    declared();
     Field f;
     f.kind = FieldKind::Placeholder;
     f.row = row;
@@ -94,6 +101,7 @@ int Form::placeholder(int row, int col, VarRef var) {
 }
 
 int Form::trigger(int row, int col, VarRef var) {
+    declared();
     Field f;
     f.kind = FieldKind::Trigger;
     f.row = row;
@@ -105,6 +113,7 @@ int Form::trigger(int row, int col, VarRef var) {
 }
 
 int Form::entry(int row, int col, Picture pic, VarRef var, EntryOptions opts) {
+    declared();
     Field f;
     f.kind = FieldKind::Entry;
     f.row = row;
@@ -120,6 +129,7 @@ int Form::entry(int row, int col, Picture pic, VarRef var, EntryOptions opts) {
 }
 
 int Form::menu(VarRef var, std::vector<MenuItem> items, std::uint8_t bar_attr, int bar_width) {
+    declared();
     Field f;
     f.kind = FieldKind::Menu;
     if (!items.empty()) {
@@ -135,6 +145,7 @@ int Form::menu(VarRef var, std::vector<MenuItem> items, std::uint8_t bar_attr, i
 }
 
 int Form::pause(int row, int col, std::string prompt, int attr) {
+    declared();
     Field f;
     f.kind = FieldKind::Pause;
     f.row = row;
@@ -146,6 +157,7 @@ int Form::pause(int row, int col, std::string prompt, int attr) {
 }
 
 int Form::list(int row, int col, int height, int width, std::uint8_t bar_attr) {
+    declared();
     Field f;
     f.kind = FieldKind::List;
     f.row = row;
@@ -169,6 +181,7 @@ void Form::open() {
     // back into a list).
     rt_.set_last_key(key::None);
     open_ = true;
+    drawn_valid_ = false;
     current_ = 0;
     selected_ = 0;
     went_back_ = false;
@@ -180,6 +193,7 @@ void Form::close() {
     if (!open_) return;
     rt_.screen.restore_window();
     open_ = false;
+    drawn_valid_ = false;
     completing_ = false;
 }
 
@@ -243,9 +257,129 @@ void Form::draw_entry(const Field& f, bool editing, const std::string& text) {
     rt_.screen.put_text(f.row, f.col, shown, attr);
 }
 
+Rect Form::extent(const Element& e) {
+    // A line's right end sits count + 1 cells right of its left end (left of it for a
+    // negative count); a box is a line at its top, sides and bottom.
+    auto line_extent = [](int row, int col, int count, int rows) {
+        const int first = col + std::min(0, count + 1), last = col + std::max(0, count + 1);
+        return Rect{row, first, std::max(1, rows), last - first + 1};
+    };
+    switch (e.type) {
+        case Element::Line:
+            return line_extent(e.rect.row, e.rect.col, e.count, e.repeat);
+        case Element::Box:
+            return line_extent(e.rect.row, e.rect.col, e.rect.width - 2, e.rect.height);
+        default:
+            return e.rect;
+    }
+}
+
+static_assert(sizeof(Cell) == 2, "cells are compared as bytes");
+
+// One bit per cell of the grid: row r (0-based), column c (0-based) is bit c of rows[r].
+struct Form::CellBits {
+    std::array<std::array<std::uint64_t, 2>, kRows> rows{};
+
+    static std::array<std::uint64_t, 2> span(int first, int last) {  // columns [first, last)
+        std::array<std::uint64_t, 2> m{};
+        first = std::max(first, 0);
+        last = std::min(last, kCols);
+        for (int w = 0; w < 2; ++w) {
+            const int lo = std::max(first, w * 64), hi = std::min(last, w * 64 + 64);
+            if (lo >= hi) continue;
+            const int n = hi - lo;
+            const std::uint64_t ones = n == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << n) - 1);
+            m[static_cast<std::size_t>(w)] = ones << (lo - w * 64);
+        }
+        return m;
+    }
+    bool hits(const Rect& r) const {
+        const auto m = span(r.col - 1, r.col - 1 + r.width);
+        for (int y = std::max(r.row, 1); y < r.row + r.height && y <= kRows; ++y) {
+            const auto& row = rows[static_cast<std::size_t>(y - 1)];
+            if ((row[0] & m[0]) | (row[1] & m[1])) return true;
+        }
+        return false;
+    }
+    void mark(const Rect& r) {
+        const auto m = span(r.col - 1, r.col - 1 + r.width);
+        for (int y = std::max(r.row, 1); y < r.row + r.height && y <= kRows; ++y) {
+            auto& row = rows[static_cast<std::size_t>(y - 1)];
+            row[0] |= m[0];
+            row[1] |= m[1];
+        }
+    }
+};
+
+bool Form::field_changed(const Field& f, const CellBits& changed) {
+    switch (f.kind) {
+        case FieldKind::Entry:
+            // The drawn value is the variable's; the screen value is reset from it.
+            return f.typed || f.var.bytes() != f.drawn_bytes || f.screen != f.drawn_screen ||
+                   (!f.opts.invisible && changed.hits({f.row, f.col, 1, f.width}));
+        case FieldKind::Menu:
+            for (const MenuItem& item : f.items)
+                if (changed.hits({item.row, item.col, 1, static_cast<int>(item.text.size())})) return true;
+            return false;
+        case FieldKind::Pause:
+            return !f.prompt.empty() && changed.hits({f.row, f.col, 1, static_cast<int>(f.prompt.size())});
+        default:
+            return false;  // draws nothing
+    }
+}
+
+void Form::mark_field(const Field& f, CellBits& changed) {
+    switch (f.kind) {
+        case FieldKind::Entry:
+            if (!f.opts.invisible) changed.mark({f.row, f.col, 1, f.width});
+            break;
+        case FieldKind::Menu:
+            for (const MenuItem& item : f.items) changed.mark({item.row, item.col, 1, static_cast<int>(item.text.size())});
+            break;
+        case FieldKind::Pause:
+            if (!f.prompt.empty()) changed.mark({f.row, f.col, 1, static_cast<int>(f.prompt.size())});
+            break;
+        default:
+            break;
+    }
+}
+
 void Form::draw() {
-    draw_elements();
-    for (int n = 1; n <= field_count(); ++n) draw_field(n);
+    // The cells that no longer hold what the last draw left there. Every other cell still
+    // holds the value its last writer gave it, so an element none of whose cells changed,
+    // or were drawn over by an element before it in this draw, would write the same again.
+    CellBits changed;
+    const auto& now = rt_.screen.cells();
+    for (int y = 0; y < kRows; ++y) {
+        const auto at = static_cast<std::size_t>(y * kCols);
+        auto& row = changed.rows[static_cast<std::size_t>(y)];
+        if (!drawn_valid_) {
+            row = CellBits::span(0, kCols);
+            continue;
+        }
+        if (std::memcmp(&now[at], &drawn_[at], kCols * sizeof(Cell)) == 0) continue;
+        for (int x = 0; x < kCols; ++x)
+            if (now[at + static_cast<std::size_t>(x)] != drawn_[at + static_cast<std::size_t>(x)])
+                row[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
+    }
+    for (Element& e : elements_) {
+        const Rect r = extent(e);
+        if (drawn_valid_ && !changed.hits(r) && (e.type != Element::Show || e.var.bytes() == e.drawn)) continue;
+        draw_element(e);
+        if (e.type == Element::Show) e.drawn = e.var.bytes();
+        changed.mark(r);
+    }
+    for (Field& f : fields_) {
+        if (drawn_valid_ && !field_changed(f, changed)) continue;
+        draw_field(static_cast<int>(&f - fields_.data()) + 1);
+        if (f.kind == FieldKind::Entry) {
+            f.drawn_bytes = f.var.bytes();
+            f.drawn_screen = f.screen;
+        }
+        mark_field(f, changed);
+    }
+    drawn_ = rt_.screen.cells();
+    drawn_valid_ = open_;
 }
 
 void Form::draw_elements() {

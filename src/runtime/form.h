@@ -29,6 +29,7 @@
 // Positions are 1-based screen rows and columns.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -96,7 +97,11 @@ public:
     void close();  // restores what was beneath (also done by the destructor)
     bool is_open() const { return open_; }
     // Redraws every element and field from the variables (screen values of entries
-    // are reset from their variables).
+    // are reset from their variables). The screen ends up as if every element had been
+    // drawn again, but an element whose cells still hold what the last draw() left there
+    // is skipped: only the display fields, the input fields, the elements over cells
+    // that changed since, and those over cells redrawn before them in drawing order are
+    // drawn.
     void draw();
     void draw_field(int n);
     // Redraws the elements only (texts, areas, display fields), not the input fields.
@@ -155,6 +160,7 @@ private:
         bool double_line = false;
         Picture pic;
         VarRef var;
+        std::string drawn;  // display field: its variable's bytes when last drawn
     };
     struct Field {
         FieldKind kind = FieldKind::Placeholder;
@@ -174,11 +180,21 @@ private:
         std::string resume_text;
         int resume_cur = 0;
         bool resume_fresh = true;
+        // Entry: its variable's bytes and screen value when last drawn by draw().
+        std::string drawn_bytes, drawn_screen;
     };
 
     Field& at(int n);
     const Field& at(int n) const;
     void draw_element(const Element& e);
+    // The cells an element may write: rows [row, row + height), columns [col, col + width).
+    static Rect extent(const Element& e);
+    // Whether draw() must draw field f again: false when the cells it draws still hold
+    // what the last draw left there and its value is the same.
+    struct CellBits;  // a set of cells of the grid
+    static bool field_changed(const Field& f, const CellBits& changed);
+    static void mark_field(const Field& f, CellBits& changed);
+    void declared() { drawn_valid_ = false; }
     void reset_screen_value(Field& f);
     void draw_entry(const Field& f, bool editing, const std::string& text);
     int target_field();
@@ -207,6 +223,9 @@ private:
     int resume_field_ = 0;   // the entry an alerted key left, 0 = none
     std::function<std::vector<std::string>()> help_lead_;
     std::function<void(int)> on_wait_;
+    // The screen as the last draw() left it, while the form is open.
+    std::array<Cell, kRows * kCols> drawn_{};
+    bool drawn_valid_ = false;
 };
 
 }  // namespace rs

@@ -23,11 +23,36 @@ Cell& Screen::at(int row, int col) {
     return cells_[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
 }
 
+namespace {
+// The columns [first, last) of a span starting at col with n cells that lie on the grid.
+struct Span {
+    int first = 0, last = 0;  // offsets into the span
+};
+Span clip(int col, long long n) {
+    Span s;
+    s.first = col < 1 ? 1 - col : 0;
+    const long long room = static_cast<long long>(kCols) - col + 1;
+    s.last = static_cast<int>(std::max<long long>(0, std::min<long long>(n, room)));
+    if (s.first > s.last) s.first = s.last;
+    return s;
+}
+}  // namespace
+
+Cell* Screen::row_cells(int row) {
+    return cells_.data() + static_cast<std::size_t>((row - 1) * kCols);
+}
+
 void Screen::put_text(int row, int col, std::string_view text, int attr) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        Cell& c = at(row, col + static_cast<int>(i));
-        c.ch = static_cast<std::uint8_t>(text[i]);
-        if (attr >= 0) c.attr = static_cast<std::uint8_t>(attr);
+    if (row < 1 || row > kRows) return;
+    const Span s = clip(col, static_cast<long long>(text.size()));
+    Cell* c = row_cells(row);
+    const int at = col - 1;
+    if (attr >= 0) {
+        const auto a = static_cast<std::uint8_t>(attr);
+        for (int i = s.first; i < s.last; ++i)
+            c[at + i] = Cell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]), a};
+    } else {
+        for (int i = s.first; i < s.last; ++i) c[at + i].ch = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -50,14 +75,20 @@ void Screen::put_text_beneath(int row, int col, std::string_view text, int depth
 }
 
 void Screen::paint(const Rect& r, std::uint8_t attr) {
-    for (int y = r.row; y < r.row + r.height; ++y)
-        for (int x = r.col; x < r.col + r.width; ++x) at(y, x).attr = attr;
+    const Span s = clip(r.col, r.width);
+    for (int y = std::max(1, r.row); y < r.row + r.height && y <= kRows; ++y) {
+        Cell* c = row_cells(y);
+        for (int i = s.first; i < s.last; ++i) c[r.col - 1 + i].attr = attr;
+    }
 }
 
 void Screen::blank(const Rect& r, int attr) {
-    auto a = static_cast<std::uint8_t>(attr >= 0 ? attr : colour_);
-    for (int y = r.row; y < r.row + r.height; ++y)
-        for (int x = r.col; x < r.col + r.width; ++x) at(y, x) = Cell{' ', a};
+    const Cell fill{' ', static_cast<std::uint8_t>(attr >= 0 ? attr : colour_)};
+    const Span s = clip(r.col, r.width);
+    for (int y = std::max(1, r.row); y < r.row + r.height && y <= kRows; ++y) {
+        Cell* c = row_cells(y);
+        for (int i = s.first; i < s.last; ++i) c[r.col - 1 + i] = fill;
+    }
 }
 
 void Screen::scroll(const Rect& r, int lines) {
@@ -81,18 +112,27 @@ void Screen::scroll(const Rect& r, int lines) {
 void Screen::line(int row, int col, std::uint8_t left, std::uint8_t middle, int count,
                   std::uint8_t right, int repeat, int attr) {
     for (int k = 0; k < repeat; ++k) {
-        int y = row + k;
-        auto put = [&](int x, std::uint8_t ch) {
-            Cell& c = at(y, x);
-            c.ch = ch;
-            if (attr >= 0) c.attr = static_cast<std::uint8_t>(attr);
+        const int y = row + k;
+        if (y < 1 || y > kRows) continue;
+        Cell* c = row_cells(y);
+        // i counts from the left end: the middle is 1..count, the right end count + 1.
+        auto put = [&](int i, std::uint8_t ch) {
+            if (col + i < 1 || col + i > kCols) return;
+            c[col - 1 + i].ch = ch;
+            if (attr >= 0) c[col - 1 + i].attr = static_cast<std::uint8_t>(attr);
         };
-        int x = col;
-        if (left) put(x, left);
-        ++x;
-        for (int i = 0; i < count; ++i, ++x)
-            if (middle) put(x, middle);
-        if (right) put(x, right);
+        if (left) put(0, left);
+        if (middle && count > 0) {
+            const Span s = clip(col + 1, count);
+            const int at = col;  // index of the first middle cell
+            if (attr >= 0) {
+                const Cell fill{middle, static_cast<std::uint8_t>(attr)};
+                for (int i = s.first; i < s.last; ++i) c[at + i] = fill;
+            } else {
+                for (int i = s.first; i < s.last; ++i) c[at + i].ch = middle;
+            }
+        }
+        if (right) put(count + 1, right);
     }
 }
 

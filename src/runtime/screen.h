@@ -73,10 +73,16 @@ public:
     void restore_window();
     int open_windows() const { return static_cast<int>(saved_.size()); }
 
+    // The whole grid, row after row (for comparing a screen with an earlier copy).
+    const std::array<Cell, kRows * kCols>& cells() const { return cells_; }
+
     // Text of one row (code page 437 bytes, 80 of them).
     std::string row_text(int row) const;
 
 private:
+    // The first cell of a row on the grid (1..kRows).
+    Cell* row_cells(int row);
+
     struct Saved {
         Rect rect;
         std::vector<Cell> cells;

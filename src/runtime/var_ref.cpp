@@ -17,6 +17,27 @@ T clamp_to(double v) {
 }
 }  // namespace
 
+std::string_view VarRef::bytes() const {
+    const auto* p = static_cast<const char*>(ptr_);
+    switch (kind_) {
+        case Kind::None:
+            return {};
+        case Kind::U8:
+            return {p, sizeof(std::uint8_t)};
+        case Kind::I16:
+            return {p, sizeof(std::int16_t)};
+        case Kind::I32:
+            return {p, sizeof(std::int32_t)};
+        case Kind::Real:
+            return {p, sizeof(double)};
+        case Kind::Dec:
+            return {p, sizeof(std::int64_t)};
+        case Kind::Text:
+            return {p, width_};
+    }
+    return {};
+}
+
 double VarRef::number() const {
     switch (kind_) {
         case Kind::None:

@@ -35,6 +35,8 @@ public:
     void set_number(double v);  // rounded to whole numbers for integer variables
     std::string text() const;   // a string variable's characters (all of them)
     void set_text(std::string_view s);
+    // The variable's storage as it stands (for noticing that it changed); empty for none.
+    std::string_view bytes() const;
 
 private:
     Kind kind_ = Kind::None;
