@@ -4,6 +4,7 @@
 
 #include <ncursesw/curses.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -40,6 +41,8 @@ struct TerminalState {
     std::optional<RawKey> pending;       // a key read after Esc that was not part of Alt+C
     std::chrono::steady_clock::time_point next_idle;
     int cursor = -1;                     // the visibility last set with curs_set
+    std::array<Cell, kRows * kCols> sent{};  // the cells as last put on stdscr
+    bool sent_valid = false;             // false: stdscr is to be drawn afresh
     struct sigaction old_actions[kSignalCount] = {};
 };
 
@@ -150,6 +153,7 @@ void set_cursor(TerminalState& s, int visibility) {
 }
 
 void draw_notice(TerminalState& s) {
+    s.sent_valid = false;
     werase(stdscr);
     const std::vector<std::string> lines = notice_lines(COLS, LINES, COLS);
     const int top = LINES > static_cast<int>(lines.size()) ? (LINES - static_cast<int>(lines.size())) / 2 : 0;
@@ -163,30 +167,40 @@ void draw_notice(TerminalState& s) {
 
 bool too_small() { return LINES < kRows || COLS < kCols; }
 
+void put_cell(const TerminalState& s, int r, int c, const Cell& cell) {
+    const PairStyle p = pair_style(cell.attr, s.mode);
+    // Text in its own background colour is hidden on every terminal, also where reverse
+    // video or bold would make it show.
+    const std::uint8_t ch = hides_text(cell.attr) ? ' ' : cell.ch;
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), L'\0'};
+    attr_t attrs = A_NORMAL;
+    if (p.bold) attrs |= A_BOLD;
+    if (p.reverse) attrs |= A_REVERSE;
+    cchar_t cc;
+    setcchar(&cc, text, attrs, p.pair, nullptr);
+    mvwadd_wch(stdscr, r - 1, c - 1, &cc);  // ERR on the bottom-right cell, drawn anyway
+}
+
+// Puts the screen on stdscr: every cell after a resize or the notice, else only the
+// cells that changed since the last time (ncurses then sends only what differs from
+// the terminal's contents).
 void draw(TerminalState& s) {
     if (too_small()) {
         draw_notice(s);
         return;
     }
-    werase(stdscr);
+    if (!s.sent_valid) werase(stdscr);
     if (s.last) {
-        const Screen& screen = *s.last;
+        const auto& cells = s.last->cells();
         for (int r = 1; r <= kRows; ++r) {
             for (int c = 1; c <= kCols; ++c) {
-                const Cell& cell = screen.at(r, c);
-                const PairStyle p = pair_style(cell.attr, s.mode);
-                // Text in its own background colour is hidden on every terminal, also
-                // where reverse video or bold would make it show.
-                const std::uint8_t ch = hides_text(cell.attr) ? ' ' : cell.ch;
-                const wchar_t text[2] = {static_cast<wchar_t>(cp437::to_unicode(ch)), L'\0'};
-                attr_t attrs = A_NORMAL;
-                if (p.bold) attrs |= A_BOLD;
-                if (p.reverse) attrs |= A_REVERSE;
-                cchar_t cc;
-                setcchar(&cc, text, attrs, p.pair, nullptr);
-                mvwadd_wch(stdscr, r - 1, c - 1, &cc);  // ERR on the bottom-right cell, drawn anyway
+                const auto i = static_cast<std::size_t>((r - 1) * kCols + (c - 1));
+                if (s.sent_valid && cells[i] == s.sent[i]) continue;
+                put_cell(s, r, c, cells[i]);
             }
         }
+        s.sent = cells;
+        s.sent_valid = true;
     }
     if (s.last && s.last->cursor_visible()) {
         wmove(stdscr, s.last->cursor_row() - 1, s.last->cursor_col() - 1);
@@ -292,6 +306,7 @@ int NcursesTerminal::next_key(const std::function<void()>& idle) {
             raw = {rc == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
         }
         if (raw.function && raw.value == KEY_RESIZE) {
+            s.sent_valid = false;
             term::draw(s);
             continue;
         }
