@@ -148,9 +148,15 @@ void Screen::box(const Rect& r, bool double_line, int attr) {
 
 void Screen::save_window(const Rect& r) {
     Saved s{r, {}, cursor_visible_, cursor_row_, cursor_col_, colour_};
-    s.cells.reserve(static_cast<std::size_t>(std::max(0, r.height * r.width)));
-    for (int y = r.row; y < r.row + r.height; ++y)
-        for (int x = r.col; x < r.col + r.width; ++x) s.cells.push_back(at(y, x));
+    // The cells of the rectangle row by row; those off the grid are kept as blanks and
+    // never put back.
+    s.cells.assign(static_cast<std::size_t>(std::max(0, r.height) * std::max(0, r.width)), Cell{});
+    const Span sp = clip(r.col, r.width);
+    for (int y = std::max(1, r.row); sp.first < sp.last && y < r.row + r.height && y <= kRows; ++y) {
+        const Cell* src = row_cells(y) + (r.col - 1 + sp.first);
+        std::copy(src, src + (sp.last - sp.first),
+                  s.cells.begin() + static_cast<std::ptrdiff_t>((y - r.row) * r.width + sp.first));
+    }
     saved_.push_back(std::move(s));
 }
 
@@ -158,9 +164,12 @@ void Screen::restore_window() {
     if (saved_.empty()) return;
     Saved s = std::move(saved_.back());
     saved_.pop_back();
-    std::size_t i = 0;
-    for (int y = s.rect.row; y < s.rect.row + s.rect.height; ++y)
-        for (int x = s.rect.col; x < s.rect.col + s.rect.width; ++x) at(y, x) = s.cells[i++];
+    const Rect& r = s.rect;
+    const Span sp = clip(r.col, r.width);
+    for (int y = std::max(1, r.row); sp.first < sp.last && y < r.row + r.height && y <= kRows; ++y) {
+        const auto from = s.cells.begin() + static_cast<std::ptrdiff_t>((y - r.row) * r.width + sp.first);
+        std::copy(from, from + (sp.last - sp.first), row_cells(y) + (r.col - 1 + sp.first));
+    }
     cursor_visible_ = s.cursor_visible;
     cursor_row_ = s.cursor_row;
     cursor_col_ = s.cursor_col;
