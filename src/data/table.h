@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ public:
     bool open(const std::string& dir) { return file_.open(dir); }
     // Create an empty file (and keys) in DIR and open it.
     bool create(const std::string& dir) { return file_.create(dir); }
-    bool rebuild_keys() { return file_.rebuild_keys(); }
+    bool rebuild_keys(const std::function<void(int percent)>& progress = {}) { return file_.rebuild_keys(progress); }
     void close() { file_.close(); }
     bool is_open() const { return file_.is_open(); }
 

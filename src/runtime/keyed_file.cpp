@@ -95,6 +95,7 @@ std::vector<std::uint8_t> KeyedFile::Impl::make_entry(std::size_t k, const std::
 bool KeyedFile::Impl::load_keys() {
     keys_ready = false;
     keys.clear();
+    stale.assign(spec.keys.size(), true);  // until found sound
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
     const bool full = std::uint64_t{records} * rec_len <= full_check_limit;
     std::vector<std::uint64_t> sums(spec.keys.size(), 0);
@@ -116,10 +117,11 @@ bool KeyedFile::Impl::load_keys() {
         expect.entry_size = static_cast<std::uint32_t>(entry_size(k));
         expect.spec_hash = keyed::key_spec_hash(spec.keys[k]);
         std::string why;
-        if (!loaded[k].map(key_path(k), expect, full, spec.keys[k].unique ? key_len[k] : 0, &why))
-            return fail(ferr::RebuildKeys);
-        if (full && loaded[k].entry_sum() != sums[k]) return fail(ferr::RebuildKeys);
+        stale[k] = !loaded[k].map(key_path(k), expect, full, spec.keys[k].unique ? key_len[k] : 0, &why) ||
+                   (full && loaded[k].entry_sum() != sums[k]);
     }
+    for (std::size_t k = 0; k < spec.keys.size(); ++k)
+        if (stale[k]) return fail(ferr::RebuildKeys);
     keys = std::move(loaded);
     keys_ready = true;
     return succeed();

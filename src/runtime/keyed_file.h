@@ -80,9 +80,12 @@ public:
     bool open(const std::string& dir);
     // Creates an empty data file and key files (replacing any) and opens them.
     bool create(const std::string& dir);
-    // Rebuilds every key file from the data file. Duplicate values in a unique key
-    // fail with Duplicate (the file stays unusable).
-    bool rebuild_keys();
+    // Rebuilds the key files from the data file: those open() found missing, damaged or
+    // stale, or every one when it could not tell. Duplicate values in a unique key fail
+    // with Duplicate (the file stays unusable). For a large file (see
+    // set_full_check_limit) `progress` is given the percentage done now and then, on the
+    // calling thread, ending with 100.
+    bool rebuild_keys(const std::function<void(int percent)>& progress = {});
     void close();
     bool is_open() const;
 

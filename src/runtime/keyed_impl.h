@@ -35,6 +35,7 @@ struct KeyedFile::Impl {
     std::string text;
     std::function<void(WriteStep)> hook;
     std::size_t full_check_limit = std::size_t{8} << 20;
+    std::vector<bool> stale;               // per key: found stale by the last load_keys
 
     std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
     std::string data_path() const { return path(".DAT"); }
@@ -73,6 +74,9 @@ struct KeyedFile::Impl {
     bool clear_dirty();
     bool write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
                         std::uint64_t entry_sum, std::uint32_t record_count);
+    // Writes key file k from bytes whose first KEY_HEADER_SIZE bytes are filled in here.
+    bool write_key_bytes(std::size_t k, std::vector<std::uint8_t>& bytes, std::uint64_t entry_sum,
+                         std::uint32_t record_count);
     bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                        std::uint32_t record_count);
     bool unique_clash(const std::uint8_t* rec, std::uint32_t self);

@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <numeric>
+#include <thread>
 
 #include "runtime/keyed_encoding.h"
 #include "runtime/keyed_file.h"
 #include "runtime/keyed_impl.h"
+#include "runtime/keyed_sort.h"
 
 namespace rs {
 namespace {
@@ -55,6 +58,13 @@ bool KeyedFile::Impl::clear_dirty() {
 
 bool KeyedFile::Impl::write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
                                      std::uint64_t entry_sum, std::uint32_t record_count) {
+    std::vector<std::uint8_t> bytes(keyed::KEY_HEADER_SIZE + count * entry_size(k));
+    if (count > 0) std::memcpy(bytes.data() + keyed::KEY_HEADER_SIZE, entries, count * entry_size(k));
+    return write_key_bytes(k, bytes, entry_sum, record_count);
+}
+
+bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::vector<std::uint8_t>& bytes, std::uint64_t entry_sum,
+                                      std::uint32_t record_count) {
     keyed::KeyHeader h;
     h.key_number = static_cast<std::uint32_t>(k + 1);
     h.record_count = record_count;
@@ -62,7 +72,8 @@ bool KeyedFile::Impl::write_key_file(std::size_t k, const std::uint8_t* entries,
     h.entry_size = static_cast<std::uint32_t>(entry_size(k));
     h.spec_hash = keyed::key_spec_hash(spec.keys[k]);
     h.entry_sum = entry_sum;
-    std::vector<std::uint8_t> bytes = keyed::key_file_bytes(h, entries, count * entry_size(k));
+    const std::vector<std::uint8_t> header = keyed::key_file_bytes(h, nullptr, 0);
+    std::memcpy(bytes.data(), header.data(), keyed::KEY_HEADER_SIZE);
     std::string why;
     const std::string final_path = key_path(k);
     if (!fileio::replace_file(final_path, final_path + ".TMP", bytes.data(), bytes.size(),
@@ -127,61 +138,161 @@ bool KeyedFile::create(const std::string& dir) {
     return m.load_keys();
 }
 
-bool KeyedFile::rebuild_keys() {
+namespace {
+
+// Records read per rebuild thread in one go: up to 1 MiB, never more than its share.
+std::size_t chunk_records(std::size_t rec_len, std::uint32_t share) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(share, (std::size_t{1} << 20) / rec_len));
+}
+
+// Keys rebuilt in parallel: one thread per share of a large file's records.
+unsigned rebuild_threads(bool large, std::uint32_t records) {
+    if (!large || records < 2) return 1;
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::uint64_t>({hw, 8u, records}));
+}
+
+}  // namespace
+
+bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // 1. The data file must be open: open() leaves it open when it reports RebuildKeys.
-    // 2. Read the data file from the first record to the last and make, for every key,
-    //    one entry per record: the encoded key and the record position.
-    // 3. Sort each key's entries as bytes (key value, then record position).
-    // 4. A unique key whose value repeats fails with Duplicate; nothing is written then
-    //    and the file stays unusable.
+    // 2. Only the key files found stale are rebuilt (all of them after an interrupted
+    //    write, or when the keys were sound and a rebuild is asked for all the same).
+    // 3. Read the data file once, from the first record to the last (a large file in
+    //    shares, one thread each), and make for every key rebuilt one entry per record:
+    //    the encoded key and the record position; each share's entries are sorted as
+    //    bytes (key value, then record position).
+    // 4. Merge the shares into each key file's bytes (the keys in parallel). A unique
+    //    key whose value repeats fails with Duplicate; nothing is written then and the
+    //    file stays unusable.
     // 5. Write each key file to NAME.Kn.TMP, flush it, rename it over NAME.Kn and flush
     //    the directory.
     // 6. Remove the dirty marker NAME.DIRTY and flush the directory.
-    // 7. Map the new key files, checked as on open.
+    // 7. Map the key files, checked as on open.
+    // A large file (one too large to be checked entry by entry on open) reports its
+    // progress in percent through `progress`, called on this thread only.
     Impl& m = *impl_;
     if (!m.is_open) return m.fail(ferr::NotOpen);
+    const std::size_t nkeys = m.spec.keys.size();
+    std::vector<std::size_t> todo;
+    for (std::size_t k = 0; k < nkeys; ++k)
+        if (k < m.stale.size() && m.stale[k]) todo.push_back(k);
+    if (todo.empty())
+        for (std::size_t k = 0; k < nkeys; ++k) todo.push_back(k);
     m.keys_ready = false;
     m.keys.clear();
     m.reset_cursor();
     m.pos = 0;
 
-    const std::size_t nkeys = m.spec.keys.size();
-    std::vector<std::vector<std::uint8_t>> raw(nkeys);
-    for (std::size_t k = 0; k < nkeys; ++k) raw[k].reserve(std::size_t{m.records} * m.entry_size(k));
-    bool read = m.scan_records([&](std::uint32_t p, const std::uint8_t* rec) {
-        for (std::size_t k = 0; k < nkeys; ++k) {
-            std::vector<std::uint8_t> e = m.make_entry(k, rec, p);
-            raw[k].insert(raw[k].end(), e.begin(), e.end());
-        }
-    });
-    if (!read) return false;
-
-    std::vector<std::vector<std::uint8_t>> sorted(nkeys);
-    std::vector<std::uint64_t> sums(nkeys, 0);
-    for (std::size_t k = 0; k < nkeys; ++k) {
-        const std::size_t es = m.entry_size(k);
-        const std::uint8_t* base = raw[k].data();
-        std::vector<std::uint32_t> order(m.records);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return std::memcmp(base + std::size_t{a} * es, base + std::size_t{b} * es, es) < 0;
-        });
-        sorted[k].resize(raw[k].size());
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const std::uint8_t* e = base + std::size_t{order[i]} * es;
-            std::memcpy(sorted[k].data() + i * es, e, es);
-            sums[k] += keyed::entry_hash(e, es);
-            if (m.spec.keys[k].unique && i > 0 &&
-                std::memcmp(sorted[k].data() + (i - 1) * es, e, m.key_len[k]) == 0)
-                return m.fail(ferr::Duplicate);
-        }
-        raw[k].clear();
-        raw[k].shrink_to_fit();
+    const std::uint32_t records = m.records;
+    const bool large = std::uint64_t{records} * m.rec_len > m.full_check_limit;
+    const bool report = large && progress;
+    const unsigned threads = rebuild_threads(large, records);
+    std::vector<keyed::EntrySort> sorts;
+    sorts.reserve(todo.size());
+    std::size_t widest = 0;
+    for (std::size_t k : todo) {
+        sorts.emplace_back(m.key_len[k], records);
+        widest = std::max(widest, m.entry_size(k));
     }
-    for (std::size_t k = 0; k < nkeys; ++k)
-        if (!m.write_key_file(k, sorted[k].data(), m.records, sums[k], m.records)) return false;
+
+    // The work done, in records read plus entries merged, for the progress shown.
+    std::atomic<std::uint64_t> done{0};
+    const std::uint64_t total = std::uint64_t{records} * (1 + todo.size());
+    int shown = -1;
+    auto show = [&](int percent) {
+        if (report && percent != shown) progress(shown = percent);
+    };
+    // Runs jobs 0 .. n-1 (on threads when there are several), showing the progress
+    // while they run.
+    auto run_all = [&](std::size_t n, const std::function<void(std::size_t)>& job) {
+        if (n == 1 && !report) {
+            job(0);
+            return;
+        }
+        std::atomic<std::size_t> finished{0};
+        std::vector<std::thread> pool;
+        pool.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            pool.emplace_back([&, i] {
+                job(i);
+                finished.fetch_add(1, std::memory_order_release);
+            });
+        while (report && finished.load(std::memory_order_acquire) < n) {
+            show(static_cast<int>(done.load(std::memory_order_relaxed) * 99 / std::max<std::uint64_t>(total, 1)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        for (std::thread& t : pool) t.join();
+    };
+    show(0);
+
+    // Shares of the records: thread t reads positions bounds[t] + 1 .. bounds[t + 1].
+    std::vector<std::uint32_t> bounds(threads + 1);
+    for (unsigned t = 0; t <= threads; ++t)
+        bounds[t] = static_cast<std::uint32_t>(std::uint64_t{records} * t / threads);
+    std::vector<std::vector<std::uint64_t>> sums(threads, std::vector<std::uint64_t>(todo.size(), 0));
+    std::vector<int> read_errors(threads, 0);
+    std::vector<char> read_short(threads, 0);
+    run_all(threads, [&](std::size_t t) {
+        const std::uint32_t first = bounds[t], last = bounds[t + 1];
+        const std::size_t per = chunk_records(m.rec_len, last - first);
+        std::vector<std::uint8_t> chunk(per * m.rec_len);
+        std::vector<std::uint8_t> entry(widest);
+        for (std::uint32_t at = first; at < last;) {
+            const std::size_t n = std::min<std::size_t>(per, last - at);
+            errno = 0;
+            if (!fileio::pread_full(m.data.get(), chunk.data(), n * m.rec_len, std::uint64_t{at} * m.rec_len)) {
+                read_errors[t] = errno;
+                read_short[t] = 1;
+                return;
+            }
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* rec = chunk.data() + i * m.rec_len;
+                const auto p = static_cast<std::uint32_t>(at + i + 1);
+                for (std::size_t j = 0; j < todo.size(); ++j) {
+                    const std::size_t k = todo[j];
+                    keyed::encode_key(m.spec.keys[k], rec, entry.data());
+                    keyed::put_position(entry.data() + m.key_len[k], p);
+                    sums[t][j] += keyed::entry_hash(entry.data(), m.entry_size(k));
+                    sorts[j].put(p, entry.data());
+                }
+            }
+            at += static_cast<std::uint32_t>(n);
+            done.fetch_add(n, std::memory_order_relaxed);
+        }
+        for (keyed::EntrySort& s : sorts) s.sort_run(first, last);
+    });
+    for (unsigned t = 0; t < threads; ++t)
+        if (read_short[t])
+            return m.fail(ferr::Damaged, "cannot read " + m.data_path() + ": " + fileio::errno_text(read_errors[t]));
+
+    // Each key file's bytes: room for the header, then the entries merged from the shares.
+    std::vector<std::vector<std::uint8_t>> files(todo.size());
+    std::vector<char> repeated(todo.size(), 0);
+    auto merge = [&](std::size_t j) {
+        files[j].resize(keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size());
+        repeated[j] = !sorts[j].merge(bounds, files[j].data() + keyed::KEY_HEADER_SIZE, m.spec.keys[todo[j]].unique,
+                                      report ? &done : nullptr);
+    };
+    if (threads > 1 || report)
+        run_all(todo.size(), merge);
+    else
+        for (std::size_t j = 0; j < todo.size(); ++j) merge(j);
+    for (char r : repeated)
+        if (r) return m.fail(ferr::Duplicate);
+    show(99);
+
+    for (std::size_t j = 0; j < todo.size(); ++j) {
+        std::uint64_t sum = 0;
+        for (unsigned t = 0; t < threads; ++t) sum += sums[t][j];
+        if (!m.write_key_bytes(todo[j], files[j], sum, records)) return false;
+        files[j].clear();
+        files[j].shrink_to_fit();
+    }
     if (!m.clear_dirty()) return false;
-    return m.load_keys();
+    if (!m.load_keys()) return false;
+    show(100);
+    return true;
 }
 
 bool KeyedFile::add() {

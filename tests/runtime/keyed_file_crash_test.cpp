@@ -159,25 +159,41 @@ TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
 }
 
 TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
-    for (int n = 1; n <= 4; ++n) {  // two key files, each written then renamed
-        TempDir dir;
-        {
-            KeyedFile f(tiny_spec());
-            ASSERT_TRUE(f.create(dir.path()));
-            add_rows(f, COMMITTED);
+    // A missing key file is the only one rebuilt (written, then renamed); after an
+    // interrupted write both are.
+    struct Case {
+        const char* damage;
+        int calls;
+    };
+    for (const Case c : {Case{"K1 missing", 2}, Case{"dirty marker", 4}}) {
+        for (int n = 1; n <= c.calls + 1; ++n) {
+            TempDir dir;
+            {
+                KeyedFile f(tiny_spec());
+                ASSERT_TRUE(f.create(dir.path()));
+                add_rows(f, COMMITTED);
+            }
+            if (c.calls == 2)
+                std::filesystem::remove(dir.file("TINY.K1"));
+            else
+                write_bytes(dir.file("TINY.DIRTY"), {'x'});
+            {
+                KeyedFile f(tiny_spec());
+                EXPECT_FALSE(f.open(dir.path()));
+                int calls = 0;
+                f.set_write_hook([&](WriteStep) {
+                    if (++calls == n) throw Crash{};
+                });
+                if (n <= c.calls)
+                    EXPECT_THROW(f.rebuild_keys(), Crash) << c.damage << ", call " << n;
+                else
+                    EXPECT_TRUE(f.rebuild_keys()) << c.damage << ": the rebuild writes " << c.calls << " times";
+                EXPECT_EQ(calls, std::min(n, c.calls)) << c.damage;
+            }
+            EXPECT_EQ(recover(dir, std::string(c.damage) + ", rebuild interrupted at call " + std::to_string(n)).size(),
+                      COMMITTED.size())
+                << n;
         }
-        std::filesystem::remove(dir.file("TINY.K1"));
-        {
-            KeyedFile f(tiny_spec());
-            EXPECT_FALSE(f.open(dir.path()));
-            int calls = 0;
-            f.set_write_hook([&](WriteStep) {
-                if (++calls == n) throw Crash{};
-            });
-            EXPECT_THROW(f.rebuild_keys(), Crash);
-        }
-        EXPECT_EQ(recover(dir, "rebuild interrupted at call " + std::to_string(n)).size(), COMMITTED.size())
-            << n;
     }
 }
 

@@ -1,0 +1,50 @@
+// Sorting the entries of one key file while its keys are rebuilt. Each record's entry is
+// held as its first 16 encoded key bytes in two big-endian words, inline, beside its
+// record position (the key bytes past 16, for the few longer keys, lie in a side table);
+// so the sort compares whole words and never follows an index. Runs of records sorted
+// apart (by different threads) are merged straight into the key file's bytes.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rs::keyed {
+
+class EntrySort {
+public:
+    // Room for the entries of `records` records with keys of key_len encoded bytes.
+    EntrySort(std::size_t key_len, std::uint32_t records);
+
+    // The encoded key (key_len bytes) of the record at position pos (1 .. records).
+    // Different positions may be put from different threads.
+    void put(std::uint32_t pos, const std::uint8_t* key);
+    // Sorts the entries of positions first + 1 .. last (a run), by key, then position.
+    void sort_run(std::uint32_t first, std::uint32_t last);
+
+    // Merges the sorted runs [bounds[i], bounds[i + 1]) into out: every entry as it
+    // stands in a key file (encoded key, big-endian position), in ascending byte order.
+    // With `unique`, stops and gives false at the first key value that repeats. `done`
+    // (may be null) is advanced as entries are written.
+    bool merge(const std::vector<std::uint32_t>& bounds, std::uint8_t* out, bool unique,
+               std::atomic<std::uint64_t>* done) const;
+
+    std::size_t entry_size() const { return key_len_ + 4; }
+
+private:
+    struct Item {
+        std::uint64_t hi, lo;  // key bytes 0..7 and 8..15, big-endian, zero padded
+        std::uint32_t pos;
+    };
+    bool less(const Item& a, const Item& b) const;
+    bool same_key(const Item& a, const Item& b) const;
+    void write(const Item& it, std::uint8_t* out) const;
+
+    std::size_t key_len_;
+    std::size_t tail_len_;            // key bytes past the first 16
+    std::vector<Item> items_;         // slot pos - 1
+    std::vector<std::uint8_t> tail_;  // tail_len_ bytes per position
+};
+
+}  // namespace rs::keyed
