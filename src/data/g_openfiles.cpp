@@ -1,5 +1,6 @@
 #include "data/g_openfiles.h"
 
+#include <cstdio>
 #include <string>
 
 #include "data/context.h"
@@ -31,7 +32,12 @@ void G_OPENFILES(Context& ctx) {
         if (table->error_code() == ferr::RebuildKeys) {
             rt.screen.set_colour(0, 7);
             show_message(rt, "REBUILDING KEY FILES FOR " + name);
-            const bool rebuilt = table->rebuild_keys();
+            // A large file says how far its rebuild has got: "... FOR CAMFILE  37 %".
+            const bool rebuilt = table->rebuild_keys([&](int percent) {
+                char done[8];
+                std::snprintf(done, sizeof done, "%3d %%", percent);
+                show_message(rt, "REBUILDING KEY FILES FOR " + name + " " + done);
+            });
             rt.screen.set_colour(7, 0);
             rt.screen.blank({25, 1, 1, 80});
             // A rebuild that fails (duplicates in a unique key, a write error) leaves

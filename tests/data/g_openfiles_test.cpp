@@ -92,6 +92,33 @@ TEST_F(OpenFiles, StopsWhenTheKeysCannotBeRebuilt) {
               display.lines.end());
 }
 
+TEST_F(OpenFiles, ALargeFileShowsHowFarItsRebuildHasGot) {
+    ASSERT_TRUE(ctx.CAMFILE.open(ctx.data_dir)) << ctx.CAMFILE.error_text();
+    for (const char* part : {"HL-1", "HL-2", "HL-3"}) {
+        ctx.CAMFILE.clear();
+        ctx.CAM.PART_NO = part;
+        ASSERT_TRUE(ctx.CAMFILE.add()) << ctx.CAMFILE.error_text();
+    }
+    ctx.CAMFILE.close();
+    remove("CAMFILE.K2");
+    ctx.CAMFILE.file().set_full_check_limit(0);  // CAMFILE counts as large
+    G_OPENFILES(ctx);
+    const std::string base = "REBUILDING KEY FILES FOR CAMFILE";
+    auto first = std::find(display.lines.begin(), display.lines.end(), base + "   0 %");
+    auto last = std::find(display.lines.begin(), display.lines.end(), base + " 100 %");
+    EXPECT_EQ(ctx.CAMFILE.records(), 3u);
+    ASSERT_NE(first, display.lines.end());
+    ASSERT_NE(last, display.lines.end());
+    EXPECT_LT(first, last);
+    EXPECT_EQ(*(last + 1), "OPENING FILE: OTHRPART");
+    for (auto it = first; it <= last; ++it) {
+        EXPECT_EQ(it->substr(0, base.size()), base);
+        EXPECT_EQ(display.attrs[static_cast<std::size_t>(it - display.lines.begin())], 0x70) << *it;
+    }
+    EXPECT_EQ(display.attrs.back(), 0x07);
+    EXPECT_TRUE(ctx.CAMFILE.is_open());
+}
+
 TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {
     remove("TECHNOTE.DAT");
     G_OPENFILES(ctx);
