@@ -134,6 +134,9 @@ worker() {
     script_for "$run" "$last1" "$last2" >"$w/keys"
     delay=$((RANDOM % span))
     started=$(now_ms)
+    # Emptied here: a kill that lands before the run opens its output must not leave the
+    # last run's snaps to be counted as this one's.
+    : >"$w/out"
     (cd "$w/run" && exec "$bin" --keys "$w/keys" --printer "$printer" >"$w/out" 2>"$w/err") &
     pid=$!
     sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
