@@ -431,7 +431,7 @@ void Form::take(int n) {
     if (!f.typed) return;
     if (f.kind == FieldKind::Menu || f.var.is_text()) {
         f.var.set_text(f.screen);
-    } else if (auto v = f.pic.parse(f.screen)) {
+    } else if (auto v = f.pic.parse(f.screen); v && f.var.holds(*v)) {
         f.var.set_number(*v);
     }
     f.typed = false;
@@ -575,6 +575,11 @@ bool Form::run_entry(int n, bool resume) {
         }
         rt_.screen.cursor_off();
     };
+    // Typed text an entry takes: it fits the picture, and its value the variable.
+    auto fits = [&f](const std::string& t) {
+        auto v = f.pic.parse(t);
+        return v && f.var.holds(*v);
+    };
     redraw();
     for (;;) {
         int k = read_key();
@@ -602,7 +607,9 @@ bool Form::run_entry(int n, bool resume) {
         if (k == key::Enter || k == key::Tab) {
             // Text left as it was shown needs no parsing: nothing is taken from it (a
             // value too large for its mask shows as asterisks and is kept).
-            if (text != f.screen && !f.var.is_text() && !f.pic.parse(text)) {
+            // A figure the variable cannot hold (a five-digit mask over a 16-bit
+            // number) is refused the same way.
+            if (text != f.screen && !f.var.is_text() && !fits(text)) {
                 rt_.bell();
                 continue;
             }

@@ -16,6 +16,8 @@
 //   once without waiting (an entry or menu completes with its value and key Enter, a
 //   pause or list with key 0), until input reaches the last field or goes back to a
 //   field before the one it has reached (select of an earlier or the same field).
+// - Enter in an entry refuses (beeps, the text stays) a figure its picture cannot show
+//   or its variable cannot hold (five digits over a 16-bit number).
 // - Opening a form sets the last key to 0: its first placeholders complete with 0.
 // - An entry whose wait an alerted key ended, reached again next (the F9 step's
 //   "continue at the same field"), goes on where the typing was, cursor included, as

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -85,6 +86,25 @@ void VarRef::set_number(double v) {
             set_text(buf);
             return;
         }
+    }
+}
+
+bool VarRef::holds(double v) const {
+    auto within = [v](auto lo, auto hi) {
+        const double r = std::nearbyint(v);
+        return r >= static_cast<double>(lo) && r <= static_cast<double>(hi);
+    };
+    switch (kind_) {
+        case Kind::U8:
+            return within(std::numeric_limits<std::uint8_t>::min(), std::numeric_limits<std::uint8_t>::max());
+        case Kind::I16:
+            return within(std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+        case Kind::I32:
+            return within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        case Kind::Dec:
+            return std::llabs(std::llround(v * static_cast<double>(scale_))) < limit_;
+        default:
+            return true;
     }
 }
 

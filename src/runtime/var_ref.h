@@ -33,6 +33,9 @@ public:
 
     double number() const;
     void set_number(double v);  // rounded to whole numbers for integer variables
+    // Whether set_number(v) keeps v as it is (up to the rounding): false for a value
+    // beyond the variable's range, which it would clamp or cut.
+    bool holds(double v) const;
     std::string text() const;   // a string variable's characters (all of them)
     void set_text(std::string_view s);
     // The variable's storage as it stands (for noticing that it changed); empty for none.

@@ -1,0 +1,42 @@
+// How the calculation routines hold a computed value in a variable with fewer places:
+// rounded to the nearest, halves away from zero (DECIMAL variables round the same way
+// when assigned). A value that is not a number or does not fit the variable is no
+// result: the variable gets 0 and the caller is told.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "runtime/types.h"
+
+namespace rs {
+
+// A whole-number result (SHORT, LONG); false (and 0) when there is none.
+template <class T>
+bool hold_whole(double value, T& out) {
+    out = 0;
+    if (!std::isfinite(value)) return false;
+    const double r = std::round(value);
+    if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
+        r > static_cast<double>(std::numeric_limits<T>::max()))
+        return false;
+    out = static_cast<T>(r);
+    return true;
+}
+
+// A DECIMAL result; false (and 0) when it has no N digits to go into.
+template <int N, int D>
+bool hold_decimal(double value, Decimal<N, D>& out) {
+    out = 0;
+    if (!std::isfinite(value) || !(std::fabs(value) * static_cast<double>(Decimal<N, D>::scale()) <
+                                    static_cast<double>(Decimal<N, D>::limit()) - 0.5))
+        return false;
+    out = value;
+    return true;
+}
+
+// ROUND to 0.01.
+inline double round_cents(double value) { return std::round(value * 100.0) / 100.0; }
+
+}  // namespace rs

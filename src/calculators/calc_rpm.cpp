@@ -1,0 +1,31 @@
+// CALC_RPM: engine rpm at the road speed in top gear (1:1 transmission), 336.2 being
+// the rpm of a one-inch wheel at one mile an hour. A diameter at or beyond either
+// configured limit is reported by the tyre pop-up and nothing is computed. From the
+// worksheet the tyre and gear ratio become the worksheet's, which recomputes its rpm
+// at 60 mph and the rpm test.
+#include "calculators/calc_hold.h"
+#include "calculators/calculators.h"
+#include "data/context.h"
+#include "selection/selection.h"
+
+namespace rs {
+
+void CALC_RPM(Context& ctx) {
+    UtilityGroup& ut = ctx.UTILITY;
+    const double diam = ut.UT_TIRE_DIAM;
+    if (diam <= ctx.CONFIG.CONFIG_TIRE_MIN.value() || diam >= ctx.CONFIG.CONFIG_TIRE_MAX.value()) {
+        TIRE_PROBLEM(ctx);
+        return;
+    }
+    if (diam <= 0) {  // limits that let a tyre of no size through
+        ut.UT_RPM = 0;
+        return;
+    }
+    if (!hold_whole(ut.UT_SPEED * ut.UT_GEAR_RATIO * 336.2 / diam, ut.UT_RPM)) return;
+    if (ctx.FROM_WORKSHEET != 1) return;
+    ctx.WORKSHEET.TIRE_DIAM = ut.UT_TIRE_DIAM;
+    ctx.WORKSHEET.GEAR_RATIO = ut.UT_GEAR_RATIO;
+    CS_RPM_TEST(ctx);
+}
+
+}  // namespace rs

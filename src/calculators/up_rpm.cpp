@@ -1,0 +1,40 @@
+// UP_RPM: engine rpm at a road speed. A tyre diameter outside the configured limits
+// opens the tyre list; leaving it without a choice asks for the diameter again and
+// computes nothing.
+#include "calculators/calc_form.h"
+#include "calculators/calculators.h"
+
+namespace rs {
+
+void UP_RPM(Context& ctx) {
+    UtilityGroup& ut = ctx.UTILITY;
+    CalcScreen s;
+    s.help = "RPM";
+    s.window.screen = {4, 14, 15, 54};
+    s.title = "Calculate RPM @ Speed";
+    s.title_col = 17;
+    s.fields = {
+        calc_entry(6, "Speed           :", 10, 30, "zz9", ut.UT_SPEED, "MPH", 38),
+        calc_entry(7, "Rear end ratio  :", 10, 32, "9.99", ut.UT_GEAR_RATIO, ": 1", 37),
+        calc_entry(8, "Tire diameter   :", 10, 31, "z9.99", ut.UT_TIRE_DIAM, "inches", 38,
+                   [](CalcRun& run) {
+                       GET_TIRE2(run.ctx);
+                       if (run.ctx.TIRE_ERROR == 1) {
+                           run.select_current();
+                           return;
+                       }
+                       CALC_RPM(run.ctx);
+                       run.display();
+                   }),
+        calc_prompt(13, 10),
+    };
+    s.texts = {{11, 10, "RPM             :"}, {12, 10, "(Assumes final trans. ratio 1:1)"}};
+    s.shows = {calc_result(11, 28, "zzzz9", ut.UT_RPM)};
+    s.first_row = 11;
+    s.first_col = 33;
+    s.last_row = 13;
+    s.last_col = 48;
+    run_calculator(ctx, s);
+}
+
+}  // namespace rs
