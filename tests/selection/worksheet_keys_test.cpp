@@ -24,6 +24,8 @@ TEST(WorksheetKeys, F9KeepsTheTypedAnswerAndComesBackToIt) {
     WorksheetScript s(p);
     s.at("no visible field", 1).key(key::Enter);
     s.at("answer row 9", 2).key('6').key('9').key(key::F9);
+    s.check([&] { EXPECT_EQ(cells(ctx.rt.screen, 4, 30, 20), "Utility Program Menu"); });
+    s.key(key::Esc);  // leaves the utility menu
     s.at("answer row 9", 2).check([&] {
         EXPECT_EQ(ctx.WORKSHEET.VEH_YEAR_MAKE.clip(), "69");
         EXPECT_EQ(trimmed(ctx, 9, 28, 40), "69");

@@ -130,7 +130,8 @@ TEST_F(MainMenu, ClockRunsWhileTheMenuWaitsAndStopsWithIdleOff) {
         p.ctx.FROM_WORKSHEET = 1;
     });
     p.keys.push(key::Up);
-    p.keys.push(key::Enter);  // the utility programs return at once for now
+    p.keys.push(key::Enter);  // the utility programs
+    p.keys.push(key::Esc);    // leave them at once
     p.keys.probe([&] {
         EXPECT_EQ(p.ctx.FROM_WORKSHEET, 0) << "every pass of the menu clears the calculators' link";
         IDLE_OFF(p.ctx);
