@@ -6,6 +6,7 @@
 #include "calculators/calculators.h"
 #include "data/context.h"
 #include "runtime/form.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
@@ -63,7 +64,7 @@ void declare_utility_menu(Form& f, Str<32>& choice) {
 
 void RUN_UTIL(Context& ctx) {
     Str<32> UTIL_MENU_CHOICE;
-    Form form(ctx.rt, {R(1), C(1), 17, 50}, 0x71, "UTILITY");
+    Form form(ctx.rt, {R(1), C(1), 17, 50}, 0x71, help::UTILITY);
     declare_utility_menu(form, UTIL_MENU_CHOICE);
     form.open();
     ctx.rt.screen.cursor_off();

@@ -5,6 +5,7 @@
 // the panel is passed without waiting, as its twin at the end of the worksheet is.
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "selection/selection.h"
 
 namespace rs {
@@ -35,7 +36,7 @@ void UP_CARB(Context& ctx) {
     };
 
     CalcScreen s;
-    s.help = "CARB";
+    s.help = std::string(help::CARB);
     s.window.screen = {5, 14, 15, 55};
     s.title = "Calculate Carburetor Size";
     s.title_col = 15;

@@ -1,13 +1,14 @@
 // UP_COMPRATIO: the compression ratio calculator.
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "calculators/cylinder_inputs.h"
 
 namespace rs {
 
 void UP_COMPRATIO(Context& ctx) {
     CalcScreen s;
-    s.help = "COMPRATIO";
+    s.help = std::string(help::COMPRATIO);
     s.window.screen = {4, 14, 18, 54};
     s.title = "Compression Ratio Calculator";
     s.title_col = 14;

@@ -2,13 +2,14 @@
 // compression ratio calculator; reached also with F9 from the air flow calculator).
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "calculators/cylinder_inputs.h"
 
 namespace rs {
 
 void UP_CYLVOL(Context& ctx) {
     CalcScreen s;
-    s.help = "CYLVOL";
+    s.help = std::string(help::CYLVOL);
     s.window.screen = {4, 14, 18, 54};
     s.title = "Cylinder Volume Calculator";
     s.title_col = 14;

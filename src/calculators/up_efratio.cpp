@@ -3,13 +3,14 @@
 // tyre list opens for one outside them).
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void UP_EFRATIO(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
-    s.help = "EFRATIO";
+    s.help = std::string(help::EFRATIO);
     s.window.screen = {4, 14, 18, 54};
     s.title = "Calculate Effective Ratio";
     s.title_col = 15;

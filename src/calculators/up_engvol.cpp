@@ -2,13 +2,14 @@
 // outside the chosen model's range shows the displacement pop-up (over the result).
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void UP_ENGVOL(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
-    s.help = "ENGVOL";
+    s.help = std::string(help::ENGVOL);
     s.window.screen = {4, 14, 14, 54};
     s.title = "Engine Displacement Calculator";
     s.title_col = 13;

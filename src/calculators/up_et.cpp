@@ -2,6 +2,7 @@
 // list; leaving it without a choice asks for the weight again.
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "picklists/picklists.h"
 
 namespace rs {
@@ -9,7 +10,7 @@ namespace rs {
 void UP_ET(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
-    s.help = "ET";
+    s.help = std::string(help::ET);
     s.window.screen = {4, 14, 15, 54};
     s.title = "Calculate 1/4 Mile ET";
     s.title_col = 17;

@@ -3,13 +3,14 @@
 // computes nothing.
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void UP_RPM(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
-    s.help = "RPM";
+    s.help = std::string(help::RPM);
     s.window.screen = {4, 14, 15, 54};
     s.title = "Calculate RPM @ Speed";
     s.title_col = 17;

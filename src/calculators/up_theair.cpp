@@ -4,6 +4,7 @@
 // cylinder volume calculator's inputs, then the five flows.
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "runtime/keys.h"
 
 namespace rs {
@@ -11,7 +12,7 @@ namespace rs {
 void UP_THEAIR(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
-    s.help = "THEAIR";
+    s.help = std::string(help::THEAIR);
     s.window = {{2, 14, 19, 54}, true, CalcShadow::Blocks, true};
     s.title = "Theoretical Air Flow Calculator";
     s.title_col = 12;

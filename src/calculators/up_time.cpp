@@ -12,6 +12,7 @@
 
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 #include "selection/selection.h"
 
 namespace rs {
@@ -52,7 +53,7 @@ void UP_TIME(Context& ctx) {
     };
 
     CalcScreen s;
-    s.help = "TIMING";
+    s.help = std::string(help::TIMING);
     s.window = {{2, 13, 18, 59}, true, CalcShadow::BlackRow, false};
     s.title = "Cam Timing Calculator";
     s.title_col = 19;

@@ -3,13 +3,14 @@
 // anything else means "repeat".
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
+#include "runtime/help_topics.h"
 
 namespace rs {
 
 void UP_TIME2(Context& ctx) {
     Msg8Text& m = ctx.MSG8_TEXT;
     CalcScreen s;
-    s.help = "CALCMSG";
+    s.help = std::string(help::CALCMSG);
     s.window = {{18, 2, 8, 77}, false, CalcShadow::BlackStrip, false};
     const Picture line = Picture::string(71);
     s.shows = {{2, 4, line, m.MSG8_LINE1, kCalcWindowAttr},

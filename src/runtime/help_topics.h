@@ -28,10 +28,21 @@ inline constexpr std::string_view RECOMMENDATION = "RECOMMENDATION";  // the rec
 inline constexpr std::string_view TECHNOTE = "TECHNOTE";          // the technical notes
 inline constexpr std::string_view UTILITY = "UTILITY";            // the utility program menu
 inline constexpr std::string_view CALC = "CALC";                  // the calculators
+inline constexpr std::string_view COMPRATIO = "COMPRATIO";        // compression ratio calculator
+inline constexpr std::string_view CYLVOL = "CYLVOL";              // cylinder volume calculator
+inline constexpr std::string_view THEAIR = "THEAIR";              // theoretical air flow calculator
+inline constexpr std::string_view ENGVOL = "ENGVOL";              // engine displacement calculator
+inline constexpr std::string_view RPM = "RPM";                    // rpm at speed calculator
+inline constexpr std::string_view EFRATIO = "EFRATIO";            // effective ratio calculator
+inline constexpr std::string_view ET = "ET";                      // quarter-mile ET calculator
+inline constexpr std::string_view CARB = "CARB";                  // carburetor size calculator
+inline constexpr std::string_view TIMING = "TIMING";              // cam timing calculator
+inline constexpr std::string_view CALCMSG = "CALCMSG";            // the calculators' message panel
 
 inline constexpr std::array kNamedTopics = {
     MENU,   WORKSHEET,   MAKERS,  USAGE,   MODELS,      TIRE_TYPES,     TIRES,    VEHICLES, PARAMETERS, DISPLACEMENTS,
     TRANSMISSION, CONFIRM, REPEAT, MAILING, REPORT_MENU, RECOMMENDATION, TECHNOTE, UTILITY,  CALC,
+    COMPRATIO, CYLVOL, THEAIR, ENGVOL, RPM, EFRATIO, ET, CARB, TIMING, CALCMSG,
 };
 
 }  // namespace rs::help

@@ -210,7 +210,7 @@ TEST(AirFlowCalculator, F9AndAVolumeOf0OpenTheCylinderVolumeCalculator) {
     p.keys.push(key::Esc);  // closes it in its first input
     p.keys.probe([&] {
         EXPECT_EQ(s.cursor_row(), 2 + 7) << "back on the cylinder count";
-        EXPECT_EQ(v.at(8, 31, 2), "08") << "taken when F9 was pressed";
+        EXPECT_EQ(v.at(8, 31, 2), "8 ") << "as typed before F9, still being edited";
     });
     p.keys.push(key::Enter);
     p.keys.probe([&] {
