@@ -16,7 +16,14 @@
 namespace rs {
 
 struct Context : Globals {
-    Context(Runtime& runtime, std::string data_directory) : rt(runtime), data_dir(std::move(data_directory)) {}
+    Context(Runtime& runtime, std::string data_directory) : rt(runtime), data_dir(std::move(data_directory)) {
+        // A read that fails because a file is damaged or unreadable stops the program,
+        // as a file that cannot be opened does.
+        for (TableBase* t : tables())
+            t->on_read_failure([this](TableBase& f) {
+                for (;;) rt.stop("Cannot Read " + f.name() + " - Error: " + f.error_text());
+            });
+    }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 

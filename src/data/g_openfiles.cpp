@@ -1,15 +1,24 @@
 #include "data/g_openfiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
 #include "data/context.h"
+#include "data/manifest.h"
 #include "data/notice_screen.h"
 #include "runtime/form.h"
+#include "runtime/keyed_io.h"
+#include "runtime/plain_file.h"
 
 namespace rs {
 
 namespace {
+
+constexpr const char* RESTORE = "; restore it or rebuild DATA from the catalogue sources";
+
 // A message centred in the 80 columns of row 25, replacing the whole line.
 void show_message(Runtime& rt, const std::string& text) {
     const std::size_t pad = (80 - text.size()) / 2;
@@ -18,6 +27,60 @@ void show_message(Runtime& rt, const std::string& text) {
     rt.screen.put_text(25, 1, line, rt.screen.colour());
     rt.refresh();
 }
+
+// A warning that does not stop the program: on row 25 until a key is pressed.
+void warn(Runtime& rt, const std::string& text) {
+    show_message(rt, text + " - PRESS A KEY");
+    const int saved = rt.last_key();
+    rt.wait_key();
+    rt.set_last_key(saved);
+}
+
+[[noreturn]] void refuse(Runtime& rt, const std::string& name, const std::string& why) {
+    for (;;) rt.stop("Cannot Open " + name + " - Error: " + why);
+}
+
+bool empty_or_missing(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0);
+}
+
+// Tells a keyed file what the manifest recorded for its data and key files.
+void expect_from(const Manifest& manifest, TableBase& table) {
+    const std::string& name = table.name();
+    std::vector<std::shared_ptr<const FileDigest>> keys;
+    for (std::size_t k = 0; k < table.file().spec().keys.size(); ++k)
+        keys.push_back(manifest.find(name + ".K" + std::to_string(k + 1)));
+    table.file().expect_content(manifest.find(name + ".DAT"), std::move(keys));
+}
+
+// CONFIG.DAT: as built when the manifest has it; missing or short, the sample settings
+// are used (LOAD_CFG) and the user is told.
+void check_config(Context& ctx, const Manifest* manifest) {
+    Runtime& rt = ctx.rt;
+    const std::string path = ctx.data_path("CONFIG.DAT");
+    PlainFile file(path, RecordTraits<ConfigGroup>::record_size);
+    const bool open = file.open();
+    if (!open && file.error_code() != ferr::NoFile) refuse(rt, "CONFIG.DAT", file.error_text());
+    if (!open || !(file.first() && file.next())) {
+        warn(rt, "CONFIG.DAT IS MISSING OR SHORT: THE SAMPLE SETTINGS ARE USED");
+        return;
+    }
+    file.close();
+    std::shared_ptr<const FileDigest> digest = manifest ? manifest->find("CONFIG.DAT") : nullptr;
+    if (!digest) return;
+    fileio::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    PageCheck check(digest, "CONFIG.DAT");
+    struct stat st {};
+    std::string why;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != digest->size)
+        why = "size";
+    else
+        check.check_all(fd.get(), &why);
+    if (!why.empty())
+        refuse(rt, "CONFIG.DAT", file_error_text(ferr::Differs, "CONFIG.DAT, " + why + RESTORE));
+}
+
 }  // namespace
 
 void G_OPENFILES(Context& ctx) {
@@ -25,9 +88,20 @@ void G_OPENFILES(Context& ctx) {
     Form notice(rt, {1, 1, 25, 80}, 0x0F);
     declare_notice_screen(notice);
     notice.open();
+    // Every catalogue file is compared with the manifest written when DATA was built.
+    Manifest manifest;
+    std::string why;
+    const ManifestState state = read_manifest(ctx.data_dir, &manifest, &why);
+    if (state == ManifestState::Damaged) refuse(rt, MANIFEST_NAME, why + RESTORE);
+    const bool checked = state == ManifestState::Loaded;
     for (TableBase* table : ctx.tables()) {
         const std::string& name = table->name();
         show_message(rt, "OPENING FILE: " + name);
+        // A notes file the program made empty has nothing to match.
+        const bool listed = checked && manifest.find(name + ".DAT") &&
+                            !(name == "TECHNOTE" && empty_or_missing(ctx.data_path("TECHNOTE.DAT")));
+        if (listed) expect_from(manifest, *table);
+        else table->file().expect_content(nullptr, {});
         if (table->open(ctx.data_dir)) continue;
         if (table->error_code() == ferr::RebuildKeys) {
             rt.screen.set_colour(0, 7);
@@ -46,8 +120,10 @@ void G_OPENFILES(Context& ctx) {
         } else if (name == "TECHNOTE" && table->error_code() == ferr::NoFile) {
             if (table->create(ctx.data_dir)) continue;
         }
-        for (;;) rt.stop("Cannot Open " + name + " - Error: " + table->error_text());
+        refuse(rt, name, table->error_text() + (listed && table->error_code() == ferr::NoFile ? RESTORE : ""));
     }
+    check_config(ctx, checked ? &manifest : nullptr);
+    if (!checked) warn(rt, "DATA HAS NO MANIFEST (" + std::string(MANIFEST_NAME) + "): ITS FILES CANNOT BE CHECKED");
     notice.close();
     rt.screen.blank_all();
 }

@@ -1,13 +1,19 @@
 // The data layer's procedures: the configuration loader and the selection counter.
 #pragma once
 
+#include "data/records.h"
+
 namespace rs {
 
 struct Context;
 
-// CONFIG := the first record of DATA/CONFIG.DAT. A missing or short file leaves CONFIG
-// as it was (blank and zero before the first load).
+// CONFIG := the first record of DATA/CONFIG.DAT. A missing, unreadable or short file
+// leaves CONFIG as an earlier load left it; before any load it gives sample_config().
 void LOAD_CFG(Context& ctx);
+
+// The sample catalogue's settings (catalog/CONFIG.csv): "02", 12, 21.00, 36.00, 3.08,
+// 9.0, 1800, ask for the mailing list, save the history, eject the page.
+ConfigGroup sample_config();
 
 // RECORD_NO := the number handed out last + 1, kept in DATA/RECNUM.DAT. The new value is
 // on disk (written and flushed) before RECORD_NO is set, so no number is handed out

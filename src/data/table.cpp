@@ -2,15 +2,29 @@
 
 namespace rs {
 
+// False after reporting a read that failed in a way no caller can take for an answer.
+bool TableBase::read_failed() {
+    switch (file_.error_code()) {
+        case ferr::None:
+        case ferr::NotAvailable:
+        case ferr::NotFound:
+        case ferr::NotOpen:
+            break;
+        default:
+            if (on_read_failure_) on_read_failure_(*this);
+    }
+    return false;
+}
+
 bool TableBase::get(int k) {
     to_bytes();
-    if (!file_.get(k)) return false;
+    if (!file_.get(k)) return read_failed();
     from_bytes();
     return true;
 }
 
 bool TableBase::get_at(std::uint32_t pos) {
-    if (!file_.get_at(pos)) return false;
+    if (!file_.get_at(pos)) return read_failed();
     from_bytes();
     return true;
 }
@@ -26,13 +40,13 @@ void TableBase::set_at(int k, std::uint32_t pos) {
 }
 
 bool TableBase::next() {
-    if (!file_.next()) return false;
+    if (!file_.next()) return read_failed();
     from_bytes();
     return true;
 }
 
 bool TableBase::previous() {
-    if (!file_.previous()) return false;
+    if (!file_.previous()) return read_failed();
     from_bytes();
     return true;
 }

@@ -64,6 +64,11 @@ public:
     const std::string& error_text() const { return file_.error_text(); }
     std::uint32_t records() const { return file_.records(); }
 
+    // Called when a read fails for any reason other than the end or start of the file,
+    // a key value or position not found, or a file not opened: a damaged or unreadable
+    // file is never taken for "not found". The program context stops the program there.
+    void on_read_failure(std::function<void(TableBase&)> handler) { on_read_failure_ = std::move(handler); }
+
     // The typed buffer: blanks and zeros, low values or high values.
     virtual void clear() = 0;
     virtual void clear_low() = 0;
@@ -75,7 +80,10 @@ protected:
     virtual void from_bytes() = 0;
 
 private:
+    bool read_failed();
+
     KeyedFile file_;
+    std::function<void(TableBase&)> on_read_failure_;
 };
 
 template <class Rec>

@@ -17,6 +17,11 @@
 
 namespace rs {
 
+namespace {
+// What a person does about a catalogue file that differs from the one built.
+constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
+}  // namespace
+
 std::string file_error_text(int code, const std::string& detail) {
     auto with = [&](const char* base) { return detail.empty() ? std::string(base) : std::string(base) + ": " + detail; };
     switch (code) {
@@ -31,6 +36,7 @@ std::string file_error_text(int code, const std::string& detail) {
         case ferr::WriteFailed: return with("Write failed");
         case ferr::Damaged: return with("File is damaged");
         case ferr::NotOpen: return "File is not open";
+        case ferr::Differs: return with("File differs from the catalogue as built");
         default: return with("File error");
     }
 }
@@ -67,14 +73,33 @@ bool KeyedFile::Impl::spec_sound(std::string* why) const {
 bool KeyedFile::Impl::usable() {
     if (!is_open) return fail(ferr::NotOpen);
     if (!keys_ready) return fail(ferr::RebuildKeys);
-    return true;
+    return !keys_damaged();
+}
+
+bool KeyedFile::Impl::keys_damaged() {
+    for (const keyed::KeyIndex& ix : keys)
+        if (ix.damaged()) {
+            fail(ferr::Differs, ix.damage() + RESTORE_HINT);
+            return true;
+        }
+    return false;
+}
+
+bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
+    if (!data_check || data_check->done()) return true;
+    std::string why;
+    if (data_check->check(data.get(), off, n, &why)) return true;
+    return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
 }
 
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
-    const std::size_t per_chunk = std::max<std::size_t>(1, (std::size_t{1} << 20) / rec_len);
+    // Chunks of up to 1 MiB, never more than the file holds.
+    const std::size_t per_chunk =
+        std::min<std::size_t>(records, std::max<std::size_t>(1, (std::size_t{1} << 20) / rec_len));
     std::vector<std::uint8_t> chunk(per_chunk * rec_len);
     for (std::uint32_t first = 0; first < records;) {
         const std::size_t n = std::min<std::size_t>(per_chunk, records - first);
+        if (!data_pages_ok(std::uint64_t{first} * rec_len, n * rec_len)) return false;
         if (!fileio::pread_full(data.get(), chunk.data(), n * rec_len, std::uint64_t{first} * rec_len))
             return fail(ferr::Damaged, "cannot read " + data_path() + ": " + fileio::errno_text(errno));
         for (std::size_t i = 0; i < n; ++i)
@@ -87,9 +112,13 @@ bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const
 std::vector<std::uint8_t> KeyedFile::Impl::make_entry(std::size_t k, const std::uint8_t* rec,
                                                       std::uint32_t p) const {
     std::vector<std::uint8_t> e(entry_size(k));
-    keyed::encode_key(spec.keys[k], rec, e.data());
-    keyed::put_position(e.data() + key_len[k], p);
+    encode_entry(k, rec, p, e.data());
     return e;
+}
+
+void KeyedFile::Impl::encode_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p, std::uint8_t* out) const {
+    keyed::encode_key(spec.keys[k], rec, out);
+    keyed::put_position(out + key_len[k], p);
 }
 
 bool KeyedFile::Impl::load_keys() {
@@ -97,28 +126,45 @@ bool KeyedFile::Impl::load_keys() {
     keys.clear();
     stale.assign(spec.keys.size(), true);  // until found sound
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
-    const bool full = std::uint64_t{records} * rec_len <= full_check_limit;
-    std::vector<std::uint64_t> sums(spec.keys.size(), 0);
-    if (full) {
+    // A key file recorded in the manifest is checked against it; any other one, when the
+    // data file is small enough, entry by entry and against the data file's records.
+    const std::size_t nkeys = spec.keys.size();
+    auto digest = [&](std::size_t k) { return k < key_digests.size() ? key_digests[k] : nullptr; };
+    const bool small = std::uint64_t{records} * rec_len <= full_check_limit;
+    std::vector<bool> full(nkeys, false);
+    bool scan = false;
+    for (std::size_t k = 0; k < nkeys; ++k) scan |= (full[k] = small && !digest(k));
+    std::vector<std::uint64_t> sums(nkeys, 0);
+    if (scan) {
+        std::size_t widest = 0;
+        for (std::size_t k = 0; k < nkeys; ++k) widest = std::max(widest, entry_size(k));
+        std::vector<std::uint8_t> e(widest);
         bool read = scan_records([&](std::uint32_t p, const std::uint8_t* rec) {
-            for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-                std::vector<std::uint8_t> e = make_entry(k, rec, p);
-                sums[k] += keyed::entry_hash(e.data(), e.size());
+            for (std::size_t k = 0; k < nkeys; ++k) {
+                if (!full[k]) continue;
+                encode_entry(k, rec, p, e.data());
+                sums[k] += keyed::entry_hash(e.data(), entry_size(k));
             }
         });
         if (!read) return false;
     }
-    std::vector<keyed::KeyIndex> loaded(spec.keys.size());
-    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+    std::vector<keyed::KeyIndex> loaded(nkeys);
+    for (std::size_t k = 0; k < nkeys; ++k) {
         keyed::KeyHeader expect;
         expect.key_number = static_cast<std::uint32_t>(k + 1);
         expect.record_count = records;
         expect.record_size = static_cast<std::uint32_t>(rec_len);
         expect.entry_size = static_cast<std::uint32_t>(entry_size(k));
         expect.spec_hash = keyed::key_spec_hash(spec.keys[k]);
+        // Anything but a regular file (a pipe, a device, a directory) is refused, not
+        // rebuilt over: someone put it there.
+        struct stat st {};
+        const std::string kp = key_path(k);
+        if (::stat(kp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return fail(ferr::Damaged, kp + " is not a regular file");
         std::string why;
-        stale[k] = !loaded[k].map(key_path(k), expect, full, spec.keys[k].unique ? key_len[k] : 0, &why) ||
-                   (full && loaded[k].entry_sum() != sums[k]);
+        stale[k] = !loaded[k].map(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k)) ||
+                   (full[k] && loaded[k].entry_sum() != sums[k]);
     }
     for (std::size_t k = 0; k < spec.keys.size(); ++k)
         if (stale[k]) return fail(ferr::RebuildKeys);
@@ -129,6 +175,7 @@ bool KeyedFile::Impl::load_keys() {
 
 bool KeyedFile::Impl::read_record(std::uint32_t p) {
     if (p == 0 || p > records) return fail(ferr::Damaged, "a key names a record outside the data file");
+    if (!data_pages_ok(std::uint64_t{p - 1} * rec_len, rec_len)) return false;
     if (!fileio::pread_full(data.get(), scratch.data(), rec_len, std::uint64_t{p - 1} * rec_len))
         return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
     std::memcpy(buf.data(), scratch.data(), rec_len);
@@ -138,7 +185,8 @@ bool KeyedFile::Impl::read_record(std::uint32_t p) {
 
 bool KeyedFile::Impl::read_entry(std::int64_t idx) {
     const keyed::KeyIndex& ix = keys[static_cast<std::size_t>(cur_key)];
-    if (!read_record(ix.position(static_cast<std::uint32_t>(idx)))) return false;
+    const std::uint32_t p = ix.position(static_cast<std::uint32_t>(idx));
+    if (keys_damaged() || !read_record(p)) return false;
     next_idx = idx + 1;
     prev_idx = idx - 1;
     return true;
@@ -149,6 +197,7 @@ void KeyedFile::Impl::place_cursor(std::uint32_t p) {
     const auto k = static_cast<std::size_t>(cur_key);
     std::vector<std::uint8_t> e = make_entry(k, buf.data(), p);
     std::uint32_t i = keys[k].lower_bound(e.data(), e.size());
+    if (keys[k].damaged()) return;  // the next read reports it
     if (i < keys[k].count() && std::memcmp(keys[k].entry(i), e.data(), e.size()) == 0) {
         next_idx = std::int64_t{i} + 1;
         prev_idx = std::int64_t{i} - 1;
@@ -173,18 +222,28 @@ bool KeyedFile::open(const std::string& dir) {
     if (!m.spec_sound(&why)) return m.fail(ferr::Damaged, why);
     m.dir = dir;
     const std::string path = m.data_path();
-    fileio::Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.valid() && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe or a device never waits; it is refused below.
+    fileio::Fd fd(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid() && (errno == EACCES || errno == EROFS || errno == EPERM || errno == EISDIR))
+        fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ENOENT) return m.fail(ferr::NoFile);
         return m.fail(ferr::Damaged, "cannot open " + path + ": " + fileio::errno_text(errno));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return m.fail(ferr::Damaged, path + " is not a readable file");
+        return m.fail(ferr::Damaged, path + " is not a regular file");
     auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size % m.rec_len != 0 && fileio::file_exists(m.dirty_path())) {
+    const std::string file = m.spec.name + ".DAT";
+    if (m.data_digest) {
+        // A catalogue file: exactly the bytes it was built with, or nothing is used.
+        if (size != m.data_digest->size)
+            return m.fail(ferr::Differs, file + ", " + std::to_string(size) + " bytes instead of " +
+                                             std::to_string(m.data_digest->size) + RESTORE_HINT);
+        m.data_check = std::make_unique<PageCheck>(m.data_digest, file);
+        if (size <= keyed::EAGER_CHECK && !m.data_check->check_all(fd.get(), &why))
+            return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
+    } else if (size % m.rec_len != 0 && fileio::file_exists(m.dirty_path())) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
         // marker makes load_keys() ask for a rebuild.
@@ -199,10 +258,17 @@ bool KeyedFile::open(const std::string& dir) {
     return m.load_keys();
 }
 
+void KeyedFile::expect_content(std::shared_ptr<const FileDigest> data,
+                               std::vector<std::shared_ptr<const FileDigest>> keys) {
+    impl_->data_digest = std::move(data);
+    impl_->key_digests = std::move(keys);
+}
+
 void KeyedFile::close() {
     Impl& m = *impl_;
     m.keys.clear();
     m.data.reset();
+    m.data_check.reset();
     m.is_open = false;
     m.keys_ready = false;
     m.records = 0;
@@ -229,8 +295,9 @@ bool KeyedFile::get(int k) {
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
     const keyed::KeyIndex& ix = m.keys[kk];
     std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
-    if (i >= ix.count() || std::memcmp(ix.entry(i), probe.data(), probe.size()) != 0)
-        return m.fail(ferr::NotFound);
+    const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
+    if (m.keys_damaged()) return false;
+    if (!hit) return m.fail(ferr::NotFound);
     m.cur_key = k;
     return m.read_entry(i);
 }
@@ -267,7 +334,7 @@ void KeyedFile::Impl::position_at(int k, const std::uint8_t* probe, std::size_t 
     cur_key = k;
     next_idx = ix.lower_bound(probe, n);
     prev_idx = std::int64_t{ix.upper_bound(probe, n)} - 1;
-    succeed();
+    if (!keys_damaged()) succeed();  // else the next read reports it
 }
 
 bool KeyedFile::Impl::key_ok(int k) {

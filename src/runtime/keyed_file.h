@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/page_check.h"
+
 namespace rs {
 
 // Error codes of the data layer.
@@ -29,6 +31,7 @@ constexpr int WrongRecord = 91;      // a record of the wrong size was handed ov
 constexpr int WriteFailed = 92;      // a write, flush or rename failed
 constexpr int Damaged = 93;          // unreadable file
 constexpr int NotOpen = 94;          // the file is not open
+constexpr int Differs = 95;          // the file is not the one the catalogue was built with
 }  // namespace ferr
 
 // The text a person reads for an error code ("Creates duplicate key"); a detail (the
@@ -74,10 +77,20 @@ public:
 
     const FileSpec& spec() const;
 
-    // Opens DIR/NAME.DAT and its key files. Errors: NoFile when the data file is
-    // missing, RebuildKeys when a key file is missing, damaged or stale (the data file
-    // is open then and rebuild_keys() makes the file usable), BadSize, Damaged.
+    // Opens DIR/NAME.DAT and its key files; never waits (a pipe or device in place of
+    // a file is refused with Damaged). Errors: NoFile when the data file is missing,
+    // RebuildKeys when a key file is missing, damaged or stale (the data file is open
+    // then and rebuild_keys() makes the file usable), BadSize, Damaged, Differs.
     bool open(const std::string& dir);
+    // The bytes the data file (`data`) and each key file (`keys`, KEY1 first) must hold,
+    // as recorded when the catalogue was built; null for a file not recorded. Set before
+    // open(): the data file must then match (Differs when it does not: its size at
+    // open, its pages at open when it is small, else each page before its first use),
+    // and a key file that does not match is stale (RebuildKeys). A matching key file
+    // needs no entry check. Clear them (null, {}) before create(): a file made new has
+    // nothing to match.
+    void expect_content(std::shared_ptr<const FileDigest> data,
+                        std::vector<std::shared_ptr<const FileDigest>> keys);
     // Creates an empty data file and key files (replacing any) and opens them.
     bool create(const std::string& dir);
     // Rebuilds the key files from the data file: those open() found missing, damaged or

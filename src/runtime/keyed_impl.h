@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct KeyedFile::Impl {
     std::function<void(WriteStep)> hook;
     std::size_t full_check_limit = std::size_t{8} << 20;
     std::vector<bool> stale;               // per key: found stale by the last load_keys
+    std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
+    std::vector<std::shared_ptr<const FileDigest>> key_digests;
+    std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
 
     std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
     std::string data_path() const { return path(".DAT"); }
@@ -51,6 +55,10 @@ struct KeyedFile::Impl {
 
     bool spec_sound(std::string* why) const;
     bool usable();
+    // Differs when a key entry or data page read since open did not match the manifest.
+    bool keys_damaged();
+    // Compares the pages of bytes [off, off + n) of the data file not compared yet.
+    bool data_pages_ok(std::uint64_t off, std::uint64_t n);
     bool writable();
     // Maps every key file and checks it against the data file; RebuildKeys when one is
     // missing, damaged or stale or the dirty marker is present.
@@ -62,6 +70,8 @@ struct KeyedFile::Impl {
     bool read_entry(std::int64_t idx);
     // The entry of key k for the record in rec at position p.
     std::vector<std::uint8_t> make_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p) const;
+    // The same into out (entry_size(k) bytes), without allocating.
+    void encode_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p, std::uint8_t* out) const;
     // Puts the cursor of the current key on the record at position p (read just now).
     void place_cursor(std::uint32_t p);
     void reset_cursor();

@@ -105,6 +105,9 @@ KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
         count_ = other.count_;
         entry_size_ = other.entry_size_;
         entry_sum_ = other.entry_sum_;
+        owned_ = std::move(other.owned_);
+        check_ = std::move(other.check_);
+        damage_ = std::move(other.damage_);
         other.base_ = nullptr;
         other.map_len_ = 0;
         other.entries_ = nullptr;
@@ -116,22 +119,45 @@ KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
 void KeyIndex::unmap() {
     if (base_ != nullptr) ::munmap(base_, map_len_);
     base_ = nullptr;
+    owned_.clear();
+    owned_.shrink_to_fit();
     map_len_ = 0;
     entries_ = nullptr;
     count_ = 0;
+    check_.reset();
+    damage_.clear();
+}
+
+void KeyIndex::check_entry(std::uint32_t i) const {
+    std::string why;
+    const std::uint8_t* start = entries_ - KEY_HEADER_SIZE;
+    if (!check_->check_mapped(start, KEY_HEADER_SIZE + std::uint64_t{i} * entry_size_, entry_size_, &why) &&
+        damage_.empty())
+        damage_ = check_->name() + ", " + why;
 }
 
 bool KeyIndex::map(const std::string& path, const KeyHeader& expect, bool full,
-                   std::size_t key_bytes_unique, std::string* why) {
+                   std::size_t key_bytes_unique, std::string* why,
+                   std::shared_ptr<const FileDigest> digest) {
     unmap();
-    fileio::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never waits: a pipe or device in place of the key file is refused below.
+    fileio::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
         *why = "cannot be opened: " + fileio::errno_text(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || st.st_size < static_cast<off_t>(KEY_HEADER_SIZE)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = "is not a regular file";
+        return false;
+    }
+    if (st.st_size < static_cast<off_t>(KEY_HEADER_SIZE)) {
         *why = "is too short";
+        return false;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (digest && digest->size != size) {
+        *why = "differs from the catalogue as built (size)";
         return false;
     }
     std::uint8_t h[KEY_HEADER_SIZE];
@@ -150,21 +176,49 @@ bool KeyIndex::map(const std::string& path, const KeyHeader& expect, bool full,
         return false;
     }
     const std::uint64_t want = KEY_HEADER_SIZE + std::uint64_t{expect.record_count} * expect.entry_size;
-    if (static_cast<std::uint64_t>(st.st_size) != want) {
+    if (size != want) {
         *why = "has the wrong size";
         return false;
     }
-    void* base = ::mmap(nullptr, static_cast<std::size_t>(want), PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (base == MAP_FAILED) {
-        *why = "cannot be mapped: " + fileio::errno_text(errno);
-        return false;
+    const std::uint8_t* start = nullptr;
+    if (want <= SMALL_KEY_FILE) {
+        // A small file is cheaper read than mapped.
+        owned_.resize(static_cast<std::size_t>(want));
+        if (!fileio::pread_full(fd.get(), owned_.data(), owned_.size(), 0)) {
+            *why = "cannot be read: " + fileio::errno_text(errno);
+            owned_.clear();
+            return false;
+        }
+        start = owned_.data();
+    } else {
+        void* base = ::mmap(nullptr, static_cast<std::size_t>(want), PROT_READ, MAP_PRIVATE, fd.get(), 0);
+        if (base == MAP_FAILED) {
+            *why = "cannot be mapped: " + fileio::errno_text(errno);
+            return false;
+        }
+        base_ = base;
+        start = static_cast<const std::uint8_t*>(base);
     }
-    base_ = base;
     map_len_ = static_cast<std::size_t>(want);
-    entries_ = static_cast<const std::uint8_t*>(base) + KEY_HEADER_SIZE;
+    entries_ = start + KEY_HEADER_SIZE;
     count_ = expect.record_count;
     entry_size_ = expect.entry_size;
     entry_sum_ = get64(h + 32);
+    if (digest) {
+        // What the catalogue was built with stands for every entry check below.
+        check_ = std::make_unique<PageCheck>(digest, path.substr(path.find_last_of('/') + 1));
+        std::string differs;
+        const bool ok = want <= EAGER_CHECK
+                            ? check_->check_mapped(start, 0, want, &differs)
+                            : check_->check_mapped(start, 0, 1, &differs) &&
+                                  check_->check_mapped(start, want - 1, 1, &differs);
+        if (!ok) {
+            *why = "differs from the catalogue as built (" + differs + ")";
+            unmap();
+            return false;
+        }
+        return true;
+    }
     bool ok = full ? entries_sound(*this, expect.record_count, key_bytes_unique, why)
                    : (count_ == 0 || (position(0) >= 1 && position(0) <= count_ &&
                                       position(count_ - 1) >= 1 && position(count_ - 1) <= count_));

@@ -28,9 +28,9 @@ bool PlainFile::succeed() {
 bool PlainFile::open() {
     close();
     if (buf_.empty()) return fail(ferr::WrongRecord);
-    fd_.reset(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
+    fd_.reset(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));  // a pipe never makes it wait
     if (!fd_.valid() && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd_.reset(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        fd_.reset(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd_.valid()) {
         if (errno == ENOENT) return fail(ferr::NoFile);
         return fail(ferr::Damaged, "cannot open " + path_ + ": " + fileio::errno_text(errno));

@@ -1,6 +1,10 @@
 #include "runtime/runtime.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "runtime/help_file.h"
 
@@ -20,7 +24,10 @@ void Runtime::run_idle() {
 
 void Runtime::set_help_file(const std::string& path) {
     help_file_ = path;
-    help_topics_ = read_help_file(path);
+    // A pipe in place of the help file would never end: only a regular file is read.
+    struct stat st {};
+    help_topics_.clear();
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) help_topics_ = read_help_file(path);
 }
 
 std::string Runtime::help_text(const std::string& topic) const {
@@ -114,13 +121,42 @@ void Runtime::print_job(std::string_view job) {
     refresh();
 }
 
-void Runtime::stop(const std::string& message) {
-    std::string text = message.substr(0, 76);
-    int width = static_cast<int>(text.size()) + 4;
-    const Rect r{11, (kCols - width) / 2 + 1, 3, width};
+namespace {
+
+// A message cut into lines of at most `width` characters at blanks (a word longer than
+// a line is cut where the line ends), at most `max_lines` of them.
+std::vector<std::string> wrap_lines(const std::string& message, std::size_t width, std::size_t max_lines) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < message.size() && lines.size() < max_lines) {
+        std::size_t len = std::min(width, message.size() - at);
+        if (at + len < message.size()) {
+            const std::size_t blank = message.rfind(' ', at + len);
+            if (blank != std::string::npos && blank > at) len = blank - at;
+        }
+        lines.push_back(message.substr(at, len));
+        at += len;
+        while (at < message.size() && message[at] == ' ') ++at;
+    }
+    return lines;
+}
+
+// A box of red lines in the middle of the screen, as wide as its longest line.
+void message_box(Screen& screen, const std::vector<std::string>& lines) {
+    std::size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
+    const int width = static_cast<int>(longest) + 4;
+    const Rect r{11, (kCols - width) / 2 + 1, static_cast<int>(lines.size()) + 2, width};
     screen.blank(r, 0x4F);
     screen.box(r, false, 0x4F);
-    screen.put_text(12, r.col + 2, text);
+    for (std::size_t i = 0; i < lines.size(); ++i) screen.put_text(12 + static_cast<int>(i), r.col + 2, lines[i]);
+}
+
+}  // namespace
+
+void Runtime::stop(const std::string& message) {
+    // One line of up to 76 characters; a longer message goes on up to four lines.
+    message_box(screen, message.size() <= 76 ? std::vector<std::string>{message} : wrap_lines(message, 76, 4));
     screen.cursor_off();
     refresh();
     if (wait_on_stop_) {
@@ -130,6 +166,21 @@ void Runtime::stop(const std::string& message) {
         }
     }
     throw StopProgram(message);
+}
+
+void Runtime::notify(const std::string& message) {
+    std::vector<std::string> lines = wrap_lines(message, 76, 4);
+    lines.push_back("Press any key to go on");
+    std::size_t longest = 0;
+    for (const std::string& l : lines) longest = std::max(longest, l.size());
+    const int width = static_cast<int>(longest) + 4;
+    screen.save_window({11, (kCols - width) / 2 + 1, static_cast<int>(lines.size()) + 2, width});
+    message_box(screen, lines);
+    screen.cursor_off();
+    const int saved_key = last_key_;
+    wait_key();
+    last_key_ = saved_key;  // the key that closes the box is not an answer
+    screen.restore_window();  // with the cursor as it was
 }
 
 }  // namespace rs

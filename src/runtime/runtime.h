@@ -84,6 +84,9 @@ public:
     // The stop operation: shows the message in a box on the screen (in a terminal it
     // waits for a key first) and ends the program by throwing StopProgram.
     [[noreturn]] void stop(const std::string& message);
+    // Tells the user something that does not stop the program: the message in a box in
+    // the middle of the screen until a key is pressed; the screen is then as it was.
+    void notify(const std::string& message);
     void set_wait_on_stop(bool wait) { wait_on_stop_ = wait; }
 
     Keyboard& keyboard() { return *keyboard_; }

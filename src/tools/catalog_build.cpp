@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "data/record_io.h"
+#include "data/manifest.h"
 #include "runtime/dir_lock.h"
 #include "tools/catalog.h"
 #include "tools/progress.h"
@@ -341,6 +342,7 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error)) {
         return fail();
     }
+    if (!write_manifest(tmp, &error)) return fail();
     if (!sync_dir(tmp)) {
         error = "cannot flush " + tmp;
         return fail();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/manifest.h"
 #include "tools/catalog.h"
 #include "tools/catalog_readers.h"
 #include "tools/check_help_topics.h"
@@ -70,6 +71,11 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
         cat = load_sources(dir, faults);
     } else if (holds_any(dir, ".DAT")) {
         cat = load_data(dir, faults);
+        for (ManifestFault& f : verify_manifest(dir)) {
+            faults.emplace_back();
+            faults.back().file = f.file;
+            faults.back().message = f.message;
+        }
     } else {
         err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
         return 2;

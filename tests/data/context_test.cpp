@@ -246,8 +246,12 @@ TEST(LoadCfg, CopiesTheRecordAsRead) {
 TEST(LoadCfg, MissingOrShortFileLeavesConfigAsItWas) {
     TestProgram p(false);
     Context& ctx = p.ctx;
-    LOAD_CFG(ctx);  // no file at all
-    EXPECT_TRUE(ctx.CONFIG == ConfigGroup{});
+    LOAD_CFG(ctx);  // no file at all, nothing loaded before: the sample catalogue's settings
+    EXPECT_TRUE(ctx.CONFIG == sample_config());
+    EXPECT_EQ(ctx.CONFIG.CONFIG_1.str(), "02");
+    EXPECT_EQ(ctx.CONFIG.CONFIG_TIRE_MIN.scaled, 2100);
+    EXPECT_EQ(ctx.CONFIG.CONFIG_TIRE_MAX.scaled, 3600);
+    EXPECT_EQ(ctx.CONFIG.CONFIG_STALL_RPM, 1800);
 
     ctx.CONFIG.CONFIG_STALL_RPM = 1800;
     ConfigGroup other;
@@ -331,10 +335,46 @@ TEST(GetRecNo, DamagedCounterContinuesAfterTheHistory) {
 TEST(GetRecNo, UnwritableCounterStillNeverRepeatsInARun) {
     TestProgram p(false);
     std::filesystem::create_directory(p.ctx.data_path("RECNUM.DAT"));  // cannot be opened as a file
+    // Each time the clerk is told, in a box over the screen, which file and why.
+    for (int n : {1, 2}) {
+        p.keys.probe([&, n] {
+            const std::string box = p.ctx.rt.screen.row_text(12) + p.ctx.rt.screen.row_text(13);
+            EXPECT_NE(box.find("Selection number " + std::to_string(n) + " could not be saved in"), std::string::npos)
+                << box;
+            EXPECT_NE(box.find("RECNUM.DAT"), std::string::npos) << box;
+        });
+        p.keys.push(key::Enter);
+    }
+    p.ctx.rt.screen.put_text(12, 1, "under the box");
     GET_REC_NO(p.ctx);
     EXPECT_EQ(p.ctx.RECORD_NO, 1);
+    EXPECT_EQ(p.ctx.rt.screen.row_text(12).substr(0, 13), "under the box") << "the screen is as it was";
     GET_REC_NO(p.ctx);
     EXPECT_EQ(p.ctx.RECORD_NO, 2);
+    EXPECT_EQ(p.keys.remaining(), 0u);
+}
+
+TEST(GetRecNo, NeverHandsOutANumberTheHistoryHolds) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> counter;
+        std::int32_t expected;
+    } cases[] = {
+        {"negative", {0xFB, 0xFF, 0xFF, 0xFF}, 42},  // -5
+        {"behind the history (restored)", {0x07, 0, 0, 0}, 42},
+        {"ahead of the history", {0x63, 0, 0, 0}, 100},
+    };
+    for (const auto& c : cases) {
+        TestProgram p(false);
+        std::vector<std::uint8_t> hist(2 * 155, ' ');
+        put_long(hist.data(), 40);
+        put_long(hist.data() + 155, 41);
+        write_bytes(p.ctx.data_path("HISTORY.DAT"), hist);
+        write_bytes(p.ctx.data_path("RECNUM.DAT"), c.counter);
+        GET_REC_NO(p.ctx);
+        EXPECT_EQ(p.ctx.RECORD_NO, c.expected) << c.what;
+        EXPECT_EQ(counter_in_file(p.ctx), c.expected) << c.what;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "data/context.h"
+#include "data/manifest.h"
+#include "data/procedures.h"
 #include "support/screen_rows.h"
 #include "support/temp_data.h"
 
@@ -33,10 +35,17 @@ public:
 class OpenFiles : public ::testing::Test {
 protected:
     OpenFiles() {
-        // Files made by one program, opened by another.
+        // Files made by one program, opened by another; with a configuration and the
+        // manifest, as the catalogue tool makes them.
         testing::TestProgram maker;
-        std::filesystem::copy(maker.ctx.data_dir, dir.path() + "/DATA");
         for (TableBase* t : maker.ctx.tables()) t->close();
+        std::vector<std::uint8_t> config(RecordTraits<ConfigGroup>::record_size);
+        pack(sample_config(), config.data());
+        std::ofstream(maker.ctx.data_path("CONFIG.DAT"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(config.data()), static_cast<std::streamsize>(config.size()));
+        std::string error;
+        EXPECT_TRUE(write_manifest(maker.ctx.data_dir, &error)) << error;
+        std::filesystem::copy(maker.ctx.data_dir, dir.path() + "/DATA");
     }
     void remove(const std::string& name) { std::filesystem::remove(dir.path() + "/DATA/" + name); }
 

@@ -174,6 +174,7 @@ TEST(CatalogCheck, DataDirectoryFaultsNameFileAndRecord) {
     ToolRun r = run_tool({"check", (dir / "DATA").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out_lines(), (Lines{"CAMFILE.DAT: its key files are missing, damaged or stale",
+                                    "CAMFILE.DAT: page 1 differs from the catalogue as built",
                                     "CAMFILE.DAT:record 2: MODEL_NO: model 99 is not in ENGMODL"}));
 
     fs::remove(dir / "DATA" / "TOPIC.DAT");

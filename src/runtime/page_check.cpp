@@ -1,0 +1,99 @@
+#include "runtime/page_check.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/keyed_io.h"
+
+namespace rs {
+
+namespace {
+std::uint64_t page_count(std::uint64_t size, std::uint32_t page_size) {
+    return (size + page_size - 1) / page_size;
+}
+}  // namespace
+
+FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size) {
+    FileDigest d;
+    d.size = size;
+    d.page_size = page_size;
+    for (std::uint64_t off = 0; off < size; off += page_size)
+        d.pages.push_back(sha256(bytes + off, static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size - off))));
+    return d;
+}
+
+bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why) {
+    out->pages.clear();
+    out->page_size = page_size;
+    std::vector<std::uint8_t> page(page_size);
+    std::uint64_t off = 0;
+    for (;;) {
+        // Read a whole page (or what is left of the file).
+        std::size_t got = 0;
+        while (got < page_size) {
+            ssize_t r = ::pread(fd, page.data() + got, page_size - got, static_cast<off_t>(off + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                *why = fileio::errno_text(errno);
+                return false;
+            }
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        if (got > 0) out->pages.push_back(sha256(page.data(), got));
+        off += got;
+        if (got < page_size) break;
+    }
+    out->size = off;
+    return true;
+}
+
+PageCheck::PageCheck(std::shared_ptr<const FileDigest> digest, std::string name)
+    : digest_(std::move(digest)), name_(std::move(name)) {
+    const std::uint64_t pages = page_count(digest_->size, digest_->page_size);
+    checked_.assign(static_cast<std::size_t>(pages), false);
+    left_ = static_cast<std::size_t>(pages);
+}
+
+bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
+    if (page >= digest_->pages.size() || sha256(bytes, n) != digest_->pages[static_cast<std::size_t>(page)]) {
+        *why = "page " + std::to_string(page + 1) + " differs";
+        return false;
+    }
+    checked_[static_cast<std::size_t>(page)] = true;
+    --left_;
+    return true;
+}
+
+bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* why) {
+    if (left_ == 0 || n == 0) return true;
+    const std::uint32_t ps = digest_->page_size;
+    const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);
+    for (std::uint64_t p = off / ps; p * ps < last; ++p) {
+        if (checked_[static_cast<std::size_t>(p)]) continue;
+        const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
+        if (page_.size() < len) page_.resize(len);
+        if (!fileio::pread_full(fd, page_.data(), len, p * ps)) {
+            *why = "cannot be read: " + fileio::errno_text(errno);
+            return false;
+        }
+        if (!page_matches(p, page_.data(), len, why)) return false;
+    }
+    return true;
+}
+
+bool PageCheck::check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why) {
+    if (left_ == 0 || n == 0) return true;
+    const std::uint32_t ps = digest_->page_size;
+    const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);
+    for (std::uint64_t p = off / ps; p * ps < last; ++p) {
+        if (checked_[static_cast<std::size_t>(p)]) continue;
+        const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
+        if (!page_matches(p, base + p * ps, len, why)) return false;
+    }
+    return true;
+}
+
+}  // namespace rs

@@ -1,0 +1,54 @@
+// Checking a file against a record of its bytes made when it was written (the manifest
+// of a DATA directory): its size, and the SHA-256 of each page of page_size bytes (the
+// last page may be short). Small files are checked whole when they are opened; large
+// ones a page at a time, the first time a read needs a byte of that page, so that
+// opening a file of a million records stays fast and no byte is used unchecked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/sha256.h"
+
+namespace rs {
+
+struct FileDigest {
+    std::uint64_t size = 0;
+    std::uint32_t page_size = 65536;
+    std::vector<Digest> pages;  // (size + page_size - 1) / page_size of them
+};
+
+// The digests of a file's pages, computed from bytes in memory / from an open file.
+FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size);
+bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why);
+
+// One open file checked against its digest. `name` ("CAMFILE.K1") goes into the reasons.
+class PageCheck {
+public:
+    PageCheck(std::shared_ptr<const FileDigest> digest, std::string name);
+
+    const std::string& name() const { return name_; }
+    std::uint64_t size() const { return digest_->size; }
+    bool done() const { return left_ == 0; }
+
+    // Checks every page of [off, off + n) not checked yet, reading them from fd / from
+    // the mapping of the whole file at base. False with *why on a page that differs or
+    // cannot be read.
+    bool check(int fd, std::uint64_t off, std::uint64_t n, std::string* why);
+    bool check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
+    bool check_all(int fd, std::string* why) { return check(fd, 0, digest_->size, why); }
+
+private:
+    bool page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
+
+    std::shared_ptr<const FileDigest> digest_;
+    std::string name_;
+    std::vector<bool> checked_;
+    std::size_t left_ = 0;
+    std::vector<std::uint8_t> page_;  // a page read from the file
+};
+
+}  // namespace rs

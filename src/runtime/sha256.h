@@ -1,0 +1,35 @@
+// SHA-256 of a block of bytes (the system's libcrypto, which uses the processor's SHA
+// instructions where there are some). Used to tie the catalogue files to the manifest
+// the catalogue tool writes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rs {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+Digest sha256(const void* data, std::size_t n);
+
+// Incremental form, for a file read in pieces.
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+    void add(const void* data, std::size_t n);
+    Digest finish();
+
+private:
+    void* ctx_;
+};
+
+// 64 lower-case hex digits / back; false for anything else.
+std::string to_hex(const Digest& d);
+bool from_hex(const char* text, std::size_t n, Digest* d);
+
+}  // namespace rs
