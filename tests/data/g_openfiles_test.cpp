@@ -91,6 +91,7 @@ TEST_F(OpenFiles, StopsWhenTheKeysCannotBeRebuilt) {
         out << twice;
     }
     remove("ENGMAKE.K1");
+    remove("REVSCOUT.SUM");  // made by hand: nothing to compare the new ENGMAKE with
     try {
         G_OPENFILES(ctx);
         ADD_FAILURE() << "the program went on with ENGMAKE unreadable";
