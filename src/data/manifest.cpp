@@ -53,7 +53,8 @@ bool manifest_text(const std::string& dir, std::string* text, std::string* error
     return true;
 }
 
-bool parse(const std::string& text, Manifest* out, std::string* why) {
+bool parse(std::shared_ptr<const std::string> held, Manifest* out, std::string* why) {
+    const std::string& text = *held;
     const std::size_t end = text.rfind("END ");
     Digest self{};
     if (text.rfind(HEADER, 0) != 0 || end == std::string::npos || text.size() != end + 4 + 64 + 1 ||
@@ -74,19 +75,20 @@ bool parse(const std::string& text, Manifest* out, std::string* why) {
         auto d = std::make_shared<FileDigest>();
         d->page_size = MANIFEST_PAGE;
         d->size = std::stoull(line.substr(space + 1));
-        const std::uint64_t pages = (d->size + MANIFEST_PAGE - 1) / MANIFEST_PAGE;
-        if (pages * 65 > end - at) {
+        const std::uint64_t pages = d->page_count();
+        if (pages > (end - at) / 65) {
             *why = "is not laid out as a manifest";
             return false;
         }
-        d->pages.resize(static_cast<std::size_t>(pages));
-        for (Digest& p : d->pages) {
-            if (!from_hex(text.data() + at, 64, &p) || text[at + 64] != '\n') {
+        // The digests stay text until a page is compared (each line 64 digits and \n).
+        d->text = held;
+        d->text_at = at;
+        for (std::uint64_t p = 0; p < pages; ++p)
+            if (text[at + p * 65 + 64] != '\n') {
                 *why = "is not laid out as a manifest";
                 return false;
             }
-            at += 65;
-        }
+        at += static_cast<std::size_t>(pages) * 65;
         out->files[line.substr(5, space - 5)] = std::move(d);
     }
     return true;
@@ -131,13 +133,13 @@ ManifestState read_manifest(const std::string& dir, Manifest* out, std::string* 
     if (!fd.valid()) return *why == "missing" ? ManifestState::Missing : ManifestState::Damaged;
     struct stat st {};
     ::fstat(fd.get(), &st);
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    if (!fileio::pread_full(fd.get(), text.data(), text.size(), 0)) {
+    auto text = std::make_shared<std::string>(static_cast<std::size_t>(st.st_size), '\0');
+    if (!fileio::pread_full(fd.get(), text->data(), text->size(), 0)) {
         *why = "cannot be read: " + fileio::errno_text(errno);
         return ManifestState::Damaged;
     }
     try {
-        if (!parse(text, out, why)) return ManifestState::Damaged;
+        if (!parse(std::move(text), out, why)) return ManifestState::Damaged;
     } catch (const std::exception&) {
         *why = "is not laid out as a manifest";
         return ManifestState::Damaged;
@@ -167,8 +169,9 @@ std::vector<ManifestFault> verify_manifest(const std::string& dir) {
                                         " as built"});
             continue;
         }
+        Digest want{};
         for (std::size_t p = 0; p < got.pages.size(); ++p)
-            if (got.pages[p] != expect->pages[p]) {
+            if (!expect->page(p, &want) || got.pages[p] != want) {
                 faults.push_back({name, "page " + std::to_string(p + 1) + " differs from the catalogue as built"});
                 break;
             }

@@ -9,12 +9,6 @@
 
 namespace rs {
 
-namespace {
-std::uint64_t page_count(std::uint64_t size, std::uint32_t page_size) {
-    return (size + page_size - 1) / page_size;
-}
-}  // namespace
-
 FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size) {
     FileDigest d;
     d.size = size;
@@ -50,15 +44,27 @@ bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* 
     return true;
 }
 
+bool FileDigest::page(std::uint64_t i, Digest* out) const {
+    if (i >= page_count()) return false;
+    if (!text) {
+        if (i >= pages.size()) return false;
+        *out = pages[static_cast<std::size_t>(i)];
+        return true;
+    }
+    const std::uint64_t at = text_at + i * 65;
+    return at + 65 <= text->size() && from_hex(text->data() + at, 64, out);
+}
+
 PageCheck::PageCheck(std::shared_ptr<const FileDigest> digest, std::string name)
     : digest_(std::move(digest)), name_(std::move(name)) {
-    const std::uint64_t pages = page_count(digest_->size, digest_->page_size);
+    const std::uint64_t pages = digest_->page_count();
     checked_.assign(static_cast<std::size_t>(pages), false);
     left_ = static_cast<std::size_t>(pages);
 }
 
 bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
-    if (page >= digest_->pages.size() || sha256(bytes, n) != digest_->pages[static_cast<std::size_t>(page)]) {
+    Digest want{};
+    if (!digest_->page(page, &want) || sha256(bytes, n) != want) {
         *why = "page " + std::to_string(page + 1) + " differs";
         return false;
     }

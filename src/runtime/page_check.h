@@ -18,7 +18,17 @@ namespace rs {
 struct FileDigest {
     std::uint64_t size = 0;
     std::uint32_t page_size = 65536;
-    std::vector<Digest> pages;  // (size + page_size - 1) / page_size of them
+    // (size + page_size - 1) / page_size digests: held here, or, as read from a manifest,
+    // kept as its text (64 hex digits and a line feed each, from text_at on) and read
+    // one at a time when a page is first compared, so that a large file costs nothing
+    // until it is used.
+    std::vector<Digest> pages;
+    std::shared_ptr<const std::string> text;
+    std::size_t text_at = 0;
+
+    std::uint64_t page_count() const { return (size + page_size - 1) / page_size; }
+    // The digest of page i; false when it is not there or not 64 hex digits.
+    bool page(std::uint64_t i, Digest* out) const;
 };
 
 // The digests of a file's pages, computed from bytes in memory / from an open file.

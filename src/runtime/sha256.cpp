@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace rs {
@@ -21,11 +22,16 @@ const EVP_MD* method() {
     return md;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// 0 to 15 for a lower-case hex digit, -1 for anything else.
+constexpr std::array<signed char, 256> HEX = [] {
+    std::array<signed char, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<signed char>(c - 'a' + 10);
+    return t;
+}();
+
+int hex_value(char c) { return HEX[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

@@ -122,9 +122,12 @@ fresh; rm "$D/CONFIG.DAT"; mkfifo "$D/CONFIG.DAT";        attempt "a pipe for CO
 
 # A DATA without a manifest, a missing or short configuration: a line on the notice
 # screen, then the program runs (on the sample settings when the configuration is gone).
+# The sample settings ask the mailing-list question: "YES - I'm already listed".
 for damage in "rm $D/REVSCOUT.SUM" "rm $D/CONFIG.DAT" "truncate -s 93 $D/CONFIG.DAT"; do
   fresh; $damage
-  attempt "$damage" same "$(worksheet '' 'Snap Enter')"
+  mail=''
+  case $damage in *CONFIG*) mail='Down Down Enter  # already on the mailing list' ;; esac
+  attempt "$damage" same "$(worksheet "$mail" 'Snap Enter')"
   head -26 "$work/out" | tail -1 | grep -Eq 'NO MANIFEST|CONFIG.DAT IS MISSING OR SHORT' ||
     fail "$damage: the notice screen's bottom line says nothing: $(head -26 "$work/out" | tail -1)"
 done

@@ -127,6 +127,8 @@ TEST(CatalogSelections, DataFilesAreCheckedToo) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out_lines(),
               (Lines{"CAMFILE.DAT: its key files are missing, damaged or stale",
+                     "CAMFILE.DAT: 0 bytes instead of 1299 as built",
+                     "CONFIG.DAT: page 1 differs from the catalogue as built",
                      "CAMFILE.DAT: the file holds no cams: every selection would end in a custom grind",
                      "CONFIG.DAT:record 1: CONFIG_TIRE_MIN: tyre limits 32.00 to 24.00 are the wrong way round: no "
                      "diameter is accepted"}));
