@@ -255,7 +255,14 @@ bool KeyedFile::open(const std::string& dir) {
     m.records = static_cast<std::uint32_t>(size / m.rec_len);
     m.data = std::move(fd);
     m.is_open = true;
-    return m.load_keys();
+    if (m.load_keys()) return true;
+    // Keys are rebuilt only from a data file that has passed: a large one is compared
+    // whole now, before the rebuild reads it.
+    if (m.err == ferr::RebuildKeys && m.data_check && !m.data_check->done()) {
+        if (!m.data_pages_ok(0, size)) return false;
+        m.fail(ferr::RebuildKeys);
+    }
+    return false;
 }
 
 void KeyedFile::expect_content(std::shared_ptr<const FileDigest> data,
