@@ -110,6 +110,8 @@ TEST_F(OpenFiles, ALargeFileShowsHowFarItsRebuildHasGot) {
         ASSERT_TRUE(ctx.CAMFILE.add()) << ctx.CAMFILE.error_text();
     }
     ctx.CAMFILE.close();
+    std::string error;
+    ASSERT_TRUE(write_manifest(ctx.data_dir, &error)) << error;  // as built with the three cams
     remove("CAMFILE.K2");
     ctx.CAMFILE.file().set_full_check_limit(0);  // CAMFILE counts as large
     G_OPENFILES(ctx);
