@@ -1,26 +1,13 @@
 #include "runtime/sha256.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 #include <array>
-#include <stdexcept>
+#include <cstdint>
 
 namespace rs {
 
 namespace {
-
-// The digest method, fetched once; the configuration file of the library is not read
-// (it could only slow the start and change nothing we use).
-const EVP_MD* method() {
-    static const EVP_MD* md = [] {
-        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr);
-        const EVP_MD* m = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-        if (m == nullptr) m = EVP_sha256();
-        return m;
-    }();
-    return md;
-}
 
 // 0 to 15 for a lower-case hex digit, -1 for anything else.
 constexpr std::array<signed char, 256> HEX = [] {
@@ -35,29 +22,27 @@ int hex_value(char c) { return HEX[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
-    if (ctx_ == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), method(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 is not available");
-}
+Sha256::Sha256() : ctx_(new sha256_ctx) { sha256_init(static_cast<sha256_ctx*>(ctx_)); }
 
-Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+Sha256::~Sha256() { delete static_cast<sha256_ctx*>(ctx_); }
 
 void Sha256::add(const void* data, std::size_t n) {
-    if (n > 0) EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), data, n);
+    if (n > 0) sha256_update(static_cast<sha256_ctx*>(ctx_), n, static_cast<const std::uint8_t*>(data));
 }
 
 Digest Sha256::finish() {
     Digest d{};
-    unsigned int len = 0;
-    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), d.data(), &len);
-    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), method(), nullptr);
+    // The digest also starts the context afresh.
+    sha256_digest(static_cast<sha256_ctx*>(ctx_), d.size(), d.data());
     return d;
 }
 
 Digest sha256(const void* data, std::size_t n) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    if (n > 0) sha256_update(&ctx, n, static_cast<const std::uint8_t*>(data));
     Digest d{};
-    unsigned int len = 0;
-    EVP_Digest(data, n, d.data(), &len, method(), nullptr);
+    sha256_digest(&ctx, d.size(), d.data());
     return d;
 }
 

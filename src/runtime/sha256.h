@@ -1,5 +1,5 @@
-// SHA-256 of a block of bytes (the system's libcrypto, which uses the processor's SHA
-// instructions where there are some). Used to tie the catalogue files to the manifest
+// SHA-256 of a block of bytes (the system's nettle library, which uses the processor's
+// SHA instructions where there are some, and needs no start-up of its own). Used to tie the catalogue files to the manifest
 // the catalogue tool writes.
 #pragma once
 
