@@ -17,9 +17,9 @@ constexpr std::size_t KEY_HEADER_SIZE = 48;
 constexpr std::uint32_t KEY_FILE_VERSION = 1;
 // Key files up to this size are read into memory rather than mapped.
 constexpr std::uint64_t SMALL_KEY_FILE = 64 * 1024;
-// Files (key and data) up to this size are compared with their digest whole on open;
+// Files (key and data) up to this size (one page) are compared with their digest whole on open;
 // larger ones a page at a time as their pages are first needed.
-constexpr std::uint64_t EAGER_CHECK = 1024 * 1024;
+constexpr std::uint64_t EAGER_CHECK = 64 * 1024;
 
 // What a key file must say about itself to belong to the data file being opened.
 struct KeyHeader {
