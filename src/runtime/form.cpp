@@ -583,6 +583,12 @@ bool Form::run_entry(int n, bool resume) {
     redraw();
     for (;;) {
         int k = read_key();
+        // The accept key takes every value as shown: a figure the variable cannot hold
+        // is refused here as Enter refuses it, not dropped by the take.
+        if (k == key::Accept && alerted_.count(k) && text != f.screen && !f.var.is_text() && !fits(text)) {
+            rt_.bell();
+            continue;
+        }
         if (alerted_.count(k)) {
             // The typed text stays on screen (not yet in the variable: see take()).
             f.resume_text = text;

@@ -272,5 +272,34 @@ TEST(CalculatorForm, AFigureTheVariableCannotHoldIsRefused) {
     EXPECT_EQ(ctx.UTILITY.UT_MAX_RPM, 4000);
 }
 
+// The accept key takes every value as shown: a figure the variable cannot hold is
+// refused there as Enter refuses it, and is neither dropped nor worked with.
+TEST(CalculatorForm, TheAcceptKeyRefusesAFigureTheVariableCannotHold) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    const WindowView v{p.rt.screen, {5, 14, 15, 55}};
+    ctx.UTILITY.UT_MAX_RPM = 5760;
+    type(p, "300");
+    p.keys.type("40000");
+    p.keys.push(key::Accept);
+    p.keys.probe([&] {
+        EXPECT_EQ(p.rt.screen.bells(), 1);
+        EXPECT_TRUE(p.rt.screen.cursor_visible()) << "still in the rpm";
+        EXPECT_EQ(v.at(7, 30, 5), "40000") << "what was typed stays";
+        EXPECT_EQ(v.at(13, 30, 4), "   0") << "no size worked out";
+        EXPECT_EQ(p.rt.screen.open_windows(), 1) << "no message panel";
+    });
+    p.keys.push(key::Backspace);
+    p.keys.push(key::Accept);  // 4000, street
+    p.keys.probe([&] {
+        EXPECT_EQ(v.at(13, 30, 4), " 295");  // 4000 x 300 / 3456 x 0.85
+        EXPECT_EQ(p.rt.screen.open_windows(), 2) << "the message panel";
+    });
+    p.keys.push(key::Enter);
+    UP_CARB(ctx);
+    EXPECT_EQ(ctx.UTILITY.UT_MAX_RPM, 4000);
+    EXPECT_EQ(ctx.UTILITY.UT_CARB_CFM, 295);
+}
+
 }  // namespace
 }  // namespace rs
