@@ -80,5 +80,27 @@ TEST(UtilityMenu, TheBarStaysOnTheCalculatorLastUsedAndTheRejectKeyLeavesAtOnce)
     EXPECT_EQ(s.open_windows(), 0);
 }
 
+// F1 on the menu with the catalogue's help file: it names what the calculators write
+// into the worksheet while it is open (the compression ratio, displacement, tyre
+// diameter and gear ratio), and claims no more: the quarter-mile calculator's vehicle
+// weight stays with the calculators until the next worksheet starts.
+TEST(UtilityMenu, HelpSaysWhichValuesGoBackToTheWorksheet) {
+    TestProgram p(false);
+    Screen& s = p.rt.screen;
+    p.rt.set_help_file(std::string(REVSCOUT_SOURCE_DIR) + "/catalog/VANTO.HLP");
+    p.keys.push(key::F1);
+    p.keys.probe([&] {
+        std::string help;
+        for (int r = 3; r <= 24; ++r) help += testing::row(s, r) + "\n";
+        ASSERT_NE(help.find("Utility programs"), std::string::npos) << help;
+        for (const char* value : {"compression", "displacement", "tire diameter", "gear ratio"})
+            EXPECT_NE(help.find(value), std::string::npos) << value << " not named:\n" << help;
+        EXPECT_EQ(help.find("vehicle weight"), std::string::npos) << help;
+    });
+    p.keys.push('q');  // closes the help
+    p.keys.push(key::Esc);
+    RUN_UTIL(p.ctx);
+}
+
 }  // namespace
 }  // namespace rs
