@@ -92,6 +92,10 @@ TEST_F(OpenFiles, StopsWhenTheKeysCannotBeRebuilt) {
     }
     remove("ENGMAKE.K1");
     remove("REVSCOUT.SUM");  // made by hand: nothing to compare the new ENGMAKE with
+    // A key for the no-manifest line, which comes only after every file has opened: a
+    // program that went on past ENGMAKE reads it and comes back to the failure below.
+    keys.push(key::Enter);
+    keys.may_remain = true;
     try {
         G_OPENFILES(ctx);
         ADD_FAILURE() << "the program went on with ENGMAKE unreadable";
