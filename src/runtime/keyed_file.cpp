@@ -257,9 +257,10 @@ bool KeyedFile::open(const std::string& dir) {
     m.is_open = true;
     if (m.load_keys()) return true;
     // Keys are rebuilt only from a data file that has passed: a large one is compared
-    // whole now, before the rebuild reads it.
+    // whole now (on threads), before the rebuild reads it.
     if (m.err == ferr::RebuildKeys && m.data_check && !m.data_check->done()) {
-        if (!m.data_pages_ok(0, size)) return false;
+        if (!m.data_check->check_all(m.data.get(), &why))
+            return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
         m.fail(ferr::RebuildKeys);
     }
     return false;

@@ -62,10 +62,18 @@ PageCheck::PageCheck(std::shared_ptr<const FileDigest> digest, std::string name)
     left_ = static_cast<std::size_t>(pages);
 }
 
-bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
+std::string PageCheck::differs_text(std::uint64_t page) { return "page " + std::to_string(page + 1) + " differs"; }
+
+std::string PageCheck::cannot_read_text(int err) { return "cannot be read: " + fileio::errno_text(err); }
+
+bool PageCheck::page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const {
     Digest want{};
-    if (!digest_->page(page, &want) || sha256(bytes, n) != want) {
-        *why = "page " + std::to_string(page + 1) + " differs";
+    return digest_->page(page, &want) && sha256(bytes, n) == want;
+}
+
+bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
+    if (!page_sound(page, bytes, n)) {
+        *why = differs_text(page);
         return false;
     }
     checked_[static_cast<std::size_t>(page)] = true;
@@ -82,7 +90,7 @@ bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* w
         const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
         if (page_.size() < len) page_.resize(len);
         if (!fileio::pread_full(fd, page_.data(), len, p * ps)) {
-            *why = "cannot be read: " + fileio::errno_text(errno);
+            *why = cannot_read_text(errno);
             return false;
         }
         if (!page_matches(p, page_.data(), len, why)) return false;

@@ -35,6 +35,10 @@ struct FileDigest {
 FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size);
 bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why);
 
+// Threads to compare a file of `pages` pages whole: one per 64 pages (4 MiB at the usual
+// page size), at most 8 and no more than the processors there are.
+unsigned whole_check_threads(std::uint64_t pages);
+
 // One open file checked against its digest. `name` ("CAMFILE.K1") goes into the reasons.
 class PageCheck {
 public:
@@ -49,10 +53,22 @@ public:
     // cannot be read.
     bool check(int fd, std::uint64_t off, std::uint64_t n, std::string* why);
     bool check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
-    bool check_all(int fd, std::string* why) { return check(fd, 0, digest_->size, why); }
+    // Checks every page not checked yet, the whole file: in shares of pages, one thread
+    // each (as many as whole_check_threads gives, or `threads`), read in large blocks. A
+    // failure names the first page that differs or cannot be read, as check() would.
+    bool check_all(int fd, std::string* why);
+    bool check_all(int fd, unsigned threads, std::string* why);
 
 private:
+    // The first page of [first, last) that differs or cannot be read (last if none), with
+    // *why; reads through buf and leaves checked_ alone, so that threads may share it.
+    std::uint64_t first_bad(int fd, std::uint64_t first, std::uint64_t last, std::vector<std::uint8_t>& buf,
+                            std::string* why) const;
+    // Whether the n bytes of page `page` match its digest / the same, marked checked.
+    bool page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const;
     bool page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
+    static std::string differs_text(std::uint64_t page);
+    static std::string cannot_read_text(int err);
 
     std::shared_ptr<const FileDigest> digest_;
     std::string name_;
