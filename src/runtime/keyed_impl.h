@@ -84,8 +84,8 @@ struct KeyedFile::Impl {
     bool clear_dirty();
     bool write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
                         std::uint64_t entry_sum, std::uint32_t record_count);
-    // Writes key file k from bytes whose first KEY_HEADER_SIZE bytes are filled in here.
-    bool write_key_bytes(std::size_t k, std::vector<std::uint8_t>& bytes, std::uint64_t entry_sum,
+    // Writes key file k from n bytes whose first KEY_HEADER_SIZE bytes are filled in here.
+    bool write_key_bytes(std::size_t k, std::uint8_t* bytes, std::size_t n, std::uint64_t entry_sum,
                          std::uint32_t record_count);
     bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                        std::uint32_t record_count);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rs::keyed {
@@ -23,12 +24,25 @@ public:
     // Sorts the entries of positions first + 1 .. last (a run), by key, then position.
     void sort_run(std::uint32_t first, std::uint32_t last);
 
-    // Merges the sorted runs [bounds[i], bounds[i + 1]) into out: every entry as it
-    // stands in a key file (encoded key, big-endian position), in ascending byte order.
-    // With `unique`, stops and gives false at the first key value that repeats. `done`
-    // (may be null) is advanced as entries are written.
-    bool merge(const std::vector<std::uint32_t>& bounds, std::uint8_t* out, bool unique,
-               std::atomic<std::uint64_t>* done) const;
+    // The merge of the sorted runs [bounds[i], bounds[i + 1]) cut into pieces that can be
+    // merged apart, side by side: piece q takes from each run r the entries
+    // cut[q][r] .. cut[q + 1][r] - 1, and they are entries at[q] .. at[q + 1] - 1 of the
+    // whole merge.
+    struct MergePlan {
+        std::vector<std::vector<std::uint32_t>> cut;  // pieces + 1 rows of one index per run
+        std::vector<std::uint64_t> at;                // pieces + 1
+        std::size_t pieces() const { return at.size() - 1; }
+    };
+    // Exactly `pieces` pieces (some may be empty), cut at entries sampled from every run,
+    // so that they come out of about the same size however the records lie in the file.
+    MergePlan plan_merge(const std::vector<std::uint32_t>& bounds, std::size_t pieces) const;
+
+    // Merges piece q of the plan into out (the first entry of the whole merge): every entry
+    // as it stands in a key file (encoded key, big-endian position), in ascending byte
+    // order. With `unique`, stops and gives false at a key value that repeats, within the
+    // piece or across its first cut. `done` (may be null) is advanced as entries are written.
+    bool merge_piece(const MergePlan& plan, std::size_t q, std::uint8_t* out, bool unique,
+                     std::atomic<std::uint64_t>* done) const;
 
     std::size_t entry_size() const { return key_len_ + 4; }
 
@@ -43,8 +57,10 @@ private:
 
     std::size_t key_len_;
     std::size_t tail_len_;            // key bytes past the first 16
-    std::vector<Item> items_;         // slot pos - 1
-    std::vector<std::uint8_t> tail_;  // tail_len_ bytes per position
+    // Left unset when made (so that the threads putting the entries are the ones that
+    // touch the memory first, side by side): every position is put before it is used.
+    std::unique_ptr<Item[]> items_;          // slot pos - 1
+    std::unique_ptr<std::uint8_t[]> tail_;  // tail_len_ bytes per position
 };
 
 }  // namespace rs::keyed

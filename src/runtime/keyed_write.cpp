@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "runtime/keyed_encoding.h"
@@ -60,10 +63,10 @@ bool KeyedFile::Impl::write_key_file(std::size_t k, const std::uint8_t* entries,
                                      std::uint64_t entry_sum, std::uint32_t record_count) {
     std::vector<std::uint8_t> bytes(keyed::KEY_HEADER_SIZE + count * entry_size(k));
     if (count > 0) std::memcpy(bytes.data() + keyed::KEY_HEADER_SIZE, entries, count * entry_size(k));
-    return write_key_bytes(k, bytes, entry_sum, record_count);
+    return write_key_bytes(k, bytes.data(), bytes.size(), entry_sum, record_count);
 }
 
-bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::vector<std::uint8_t>& bytes, std::uint64_t entry_sum,
+bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::uint8_t* bytes, std::size_t n, std::uint64_t entry_sum,
                                       std::uint32_t record_count) {
     keyed::KeyHeader h;
     h.key_number = static_cast<std::uint32_t>(k + 1);
@@ -73,10 +76,10 @@ bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::vector<std::uint8_t>& 
     h.spec_hash = keyed::key_spec_hash(spec.keys[k]);
     h.entry_sum = entry_sum;
     const std::vector<std::uint8_t> header = keyed::key_file_bytes(h, nullptr, 0);
-    std::memcpy(bytes.data(), header.data(), keyed::KEY_HEADER_SIZE);
+    std::memcpy(bytes, header.data(), keyed::KEY_HEADER_SIZE);
     std::string why;
     const std::string final_path = key_path(k);
-    if (!fileio::replace_file(final_path, final_path + ".TMP", bytes.data(), bytes.size(),
+    if (!fileio::replace_file(final_path, final_path + ".TMP", bytes, n,
                               [&] { step(WriteStep::KeyWritten); }, [&] { step(WriteStep::KeyRenamed); }, &why))
         return fail(ferr::WriteFailed, why);
     if (!fileio::fsync_dir(dir)) return fail(ferr::WriteFailed, fileio::errno_text(errno));
@@ -162,9 +165,9 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     //    shares, one thread each), and make for every key rebuilt one entry per record:
     //    the encoded key and the record position; each share's entries are sorted as
     //    bytes (key value, then record position).
-    // 4. Merge the shares into each key file's bytes (the keys in parallel). A unique
-    //    key whose value repeats fails with Duplicate; nothing is written then and the
-    //    file stays unusable.
+    // 4. Merge the shares into each key file's bytes (the keys, and pieces of each key's
+    //    merge, in parallel). A unique key whose value repeats fails with Duplicate;
+    //    nothing is written then and the file stays unusable.
     // 5. Write each key file to NAME.Kn.TMP, flush it, rename it over NAME.Kn and flush
     //    the directory.
     // 6. Remove the dirty marker NAME.DIRTY and flush the directory.
@@ -210,17 +213,22 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
             job(0);
             return;
         }
-        std::atomic<std::size_t> finished{0};
+        // The last job to finish wakes this thread at once, not at its next look.
+        std::mutex mu;
+        std::condition_variable all_done;
+        std::size_t finished = 0;
         std::vector<std::thread> pool;
         pool.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             pool.emplace_back([&, i] {
                 job(i);
-                finished.fetch_add(1, std::memory_order_release);
+                const std::lock_guard<std::mutex> lock(mu);
+                if (++finished == n) all_done.notify_one();
             });
-        while (report && finished.load(std::memory_order_acquire) < n) {
+        for (bool over = !report; !over;) {
             show(static_cast<int>(done.load(std::memory_order_relaxed) * 99 / std::max<std::uint64_t>(total, 1)));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::unique_lock<std::mutex> lock(mu);
+            over = all_done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished == n; });
         }
         for (std::thread& t : pool) t.join();
     };
@@ -266,16 +274,24 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
         if (read_short[t])
             return m.fail(ferr::Damaged, "cannot read " + m.data_path() + ": " + fileio::errno_text(read_errors[t]));
 
-    // Each key file's bytes: room for the header, then the entries merged from the shares.
-    std::vector<std::vector<std::uint8_t>> files(todo.size());
-    std::vector<char> repeated(todo.size(), 0);
-    auto merge = [&](std::size_t j) {
-        files[j].resize(keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size());
-        repeated[j] = !sorts[j].merge(bounds, files[j].data() + keyed::KEY_HEADER_SIZE, m.spec.keys[todo[j]].unique,
-                                      report ? &done : nullptr);
+    // Each key file's bytes: room for the header, then the entries merged from the shares,
+    // in as many pieces as there were shares, merged side by side.
+    auto file_size = [&](std::size_t j) { return keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size(); };
+    // Left unset when made: the pieces of the merge fill every entry, side by side.
+    std::vector<std::unique_ptr<std::uint8_t[]>> files(todo.size());
+    std::vector<keyed::EntrySort::MergePlan> plans(todo.size());
+    for (std::size_t j = 0; j < todo.size(); ++j) {
+        files[j].reset(new std::uint8_t[file_size(j)]);
+        plans[j] = sorts[j].plan_merge(bounds, threads);
+    }
+    std::vector<char> repeated(todo.size() * threads, 0);
+    auto merge = [&](std::size_t job) {
+        const std::size_t j = job / threads, q = job % threads;
+        repeated[job] = !sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
+                                              m.spec.keys[todo[j]].unique, report ? &done : nullptr);
     };
     if (threads > 1 || report)
-        run_all(todo.size(), merge);
+        run_all(todo.size() * threads, merge);
     else
         for (std::size_t j = 0; j < todo.size(); ++j) merge(j);
     for (char r : repeated)
@@ -285,9 +301,8 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     for (std::size_t j = 0; j < todo.size(); ++j) {
         std::uint64_t sum = 0;
         for (unsigned t = 0; t < threads; ++t) sum += sums[t][j];
-        if (!m.write_key_bytes(todo[j], files[j], sum, records)) return false;
-        files[j].clear();
-        files[j].shrink_to_fit();
+        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), sum, records)) return false;
+        files[j].reset();
     }
     if (!m.clear_dirty()) return false;
     if (!m.load_keys()) return false;
