@@ -92,6 +92,13 @@ bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
 }
 
+bool KeyedFile::Impl::data_whole_ok() {
+    if (!data_check || data_check->done()) return true;
+    std::string why;
+    if (data_check->check_all(data.get(), &why)) return true;
+    return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
+}
+
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
     // Chunks of up to 1 MiB, never more than the file holds.
     const std::size_t per_chunk =
@@ -257,10 +264,9 @@ bool KeyedFile::open(const std::string& dir) {
     m.is_open = true;
     if (m.load_keys()) return true;
     // Keys are rebuilt only from a data file that has passed: a large one is compared
-    // whole now (on threads), before the rebuild reads it.
+    // whole now, before the rebuild reads it.
     if (m.err == ferr::RebuildKeys && m.data_check && !m.data_check->done()) {
-        if (!m.data_check->check_all(m.data.get(), &why))
-            return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
+        if (!m.data_whole_ok()) return false;
         m.fail(ferr::RebuildKeys);
     }
     return false;

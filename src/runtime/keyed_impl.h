@@ -59,6 +59,8 @@ struct KeyedFile::Impl {
     bool keys_damaged();
     // Compares the pages of bytes [off, off + n) of the data file not compared yet.
     bool data_pages_ok(std::uint64_t off, std::uint64_t n);
+    // The same for every page not compared yet, on threads (before keys are rebuilt).
+    bool data_whole_ok();
     bool writable();
     // Maps every key file and checks it against the data file; RebuildKeys when one is
     // missing, damaged or stale or the dirty marker is present.

@@ -158,7 +158,8 @@ unsigned rebuild_threads(bool large, std::uint32_t records) {
 }  // namespace
 
 bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
-    // 1. The data file must be open: open() leaves it open when it reports RebuildKeys.
+    // 1. The data file must be open: open() leaves it open when it reports RebuildKeys,
+    //    and, for a catalogue file, compared with the manifest.
     // 2. Only the key files found stale are rebuilt (all of them after an interrupted
     //    write, or when the keys were sound and a rebuild is asked for all the same).
     // 3. Read the data file once, from the first record to the last (a large file in
@@ -176,6 +177,10 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // progress in percent through `progress`, called on this thread only.
     Impl& m = *impl_;
     if (!m.is_open) return m.fail(ferr::NotOpen);
+    // A catalogue file is rebuilt only from a data file that matches the manifest: open()
+    // has compared it when it asked for the rebuild; whatever opened it, nothing is read
+    // for the keys before every page has passed.
+    if (!m.data_whole_ok()) return false;
     const std::size_t nkeys = m.spec.keys.size();
     std::vector<std::size_t> todo;
     for (std::size_t k = 0; k < nkeys; ++k)
