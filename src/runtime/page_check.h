@@ -53,9 +53,10 @@ public:
     // cannot be read.
     bool check(int fd, std::uint64_t off, std::uint64_t n, std::string* why);
     bool check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
-    // Checks every page not checked yet, the whole file: in shares of pages, one thread
-    // each (as many as whole_check_threads gives, or `threads`), read in large blocks. A
-    // failure names the first page that differs or cannot be read, as check() would.
+    // Checks every page not checked yet, the whole file: in blocks of many pages, each
+    // read in one go, taken in turn by as many threads as whole_check_threads gives (or
+    // `threads`). A failure names the first page that differs or cannot be read, as
+    // check() would, whichever thread met it.
     bool check_all(int fd, std::string* why);
     bool check_all(int fd, unsigned threads, std::string* why);
 

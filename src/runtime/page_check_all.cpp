@@ -1,7 +1,8 @@
 // Comparing a whole file with its digest at once, as before the keys of a large file are
-// rebuilt from it. The pages are independent: shares of them are compared side by side,
-// one thread each, every share read in blocks of many pages.
+// rebuilt from it. The pages are independent: blocks of many pages are read and compared
+// side by side, on several threads.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
@@ -12,7 +13,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint64_t BLOCK_PAGES = 16;  // read in one go: 1 MiB at the usual page size
-constexpr std::uint64_t PAGES_PER_THREAD = 64;
+constexpr std::uint64_t PAGES_PER_THREAD = 64;  // at least, for each thread started
 constexpr unsigned MAX_THREADS = 8;
 
 }  // namespace
@@ -67,27 +68,47 @@ bool PageCheck::check_all(int fd, std::string* why) {
 bool PageCheck::check_all(int fd, unsigned threads, std::string* why) {
     if (left_ == 0) return true;
     const std::uint64_t pages = digest_->page_count();
-    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, pages));
-    // Share t is pages bounds[t] .. bounds[t + 1] - 1; the shares lie in page order, so
-    // the first one that fails holds the first page that fails.
-    std::vector<std::uint64_t> bounds(threads + 1);
-    for (unsigned t = 0; t <= threads; ++t) bounds[t] = pages * t / threads;
-    std::vector<char> failed(threads, 0);
-    std::vector<std::string> whys(threads);
-    auto share = [&](unsigned t) {
+    const std::uint64_t blocks = (pages + BLOCK_PAGES - 1) / BLOCK_PAGES;
+    threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, blocks));
+    // Each thread takes the next block nobody has taken, in page order, so that a thread
+    // held up by other work on the machine holds up no fixed share of the file. A block
+    // past a page found bad is left: every block before it has been taken, and the first
+    // page that fails lies in one of those.
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<std::uint64_t> lowest_bad{pages};
+    struct Failure {
+        std::uint64_t page;
+        std::string why;
+    };
+    std::vector<Failure> failures(threads, Failure{pages, ""});
+    auto work = [&](unsigned t) {
         std::vector<std::uint8_t> buf;
-        failed[t] = first_bad(fd, bounds[t], bounds[t + 1], buf, &whys[t]) < bounds[t + 1];
+        std::string reason;
+        for (;;) {
+            const std::uint64_t first = next.fetch_add(1, std::memory_order_relaxed) * BLOCK_PAGES;
+            if (first >= pages || first > lowest_bad.load(std::memory_order_relaxed)) return;
+            const std::uint64_t last = std::min(first + BLOCK_PAGES, pages);
+            const std::uint64_t bad = first_bad(fd, first, last, buf, &reason);
+            if (bad == last) continue;
+            // Every block this thread would take next lies past this page.
+            failures[t] = {bad, reason};
+            std::uint64_t seen = lowest_bad.load(std::memory_order_relaxed);
+            while (bad < seen && !lowest_bad.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
+            }
+            return;
+        }
     };
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(share, t);
-    share(0);
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, t);
+    work(0);
     for (std::thread& th : pool) th.join();
-    for (unsigned t = 0; t < threads; ++t)
-        if (failed[t]) {
-            *why = whys[t];
-            return false;
-        }
+    const Failure& first = *std::min_element(failures.begin(), failures.end(),
+                                             [](const Failure& a, const Failure& b) { return a.page < b.page; });
+    if (first.page < pages) {
+        *why = first.why;
+        return false;
+    }
     checked_.assign(static_cast<std::size_t>(pages), true);
     left_ = 0;
     return true;

@@ -1,6 +1,6 @@
 // A large catalogue file whose keys must be rebuilt: its data file is compared with the
-// manifest whole, in shares on threads, before a key is made from it. Damage in any
-// share stops the open with the page named, and no key file is written from it.
+// manifest whole, on threads, before a key is made from it. Damage anywhere, whichever
+// thread compares it, stops the open with the page named, and no key file is written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ using namespace rs::testing;
 namespace fs = std::filesystem;
 
 // 50,000 records of 26 bytes: 1.3 MB, more than a data file compared whole at open, in
-// 318 pages of 4 KiB (several threads' shares wherever there are several processors).
+// 318 pages of 4 KiB (20 blocks, compared by 4 threads wherever there are 4 processors).
 constexpr int N = 50000;
 constexpr std::uint32_t PAGE = 4096;
 
@@ -67,7 +67,7 @@ TEST_F(LargeCatalogueFile, ASoundFileHasItsKeysRebuiltAsBuilt) {
     EXPECT_EQ(get_row(f->buffer()).tag, N / 2 - 7);
 }
 
-TEST_F(LargeCatalogueFile, DamageInAnyShareStopsTheOpenAndNoKeyIsMadeFromIt) {
+TEST_F(LargeCatalogueFile, DamageAnywhereStopsTheOpenAndNoKeyIsMadeFromIt) {
     const std::size_t size = data.size();
     ASSERT_EQ(digest->page_count(), 318u);
     for (std::size_t at : {std::size_t{0}, size / 3, size * 11 / 20, size * 7 / 8, size - 1}) {

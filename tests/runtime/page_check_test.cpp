@@ -1,6 +1,6 @@
-// Comparing a file whole with its digest, in shares of pages on threads: damage in any
-// one share stops the check, and the page named is the first that fails, as the
-// page-by-page check names it.
+// Comparing a file whole with its digest, in blocks of pages taken in turn by several
+// threads: damage in any block stops the check, and the page named is the first that
+// fails, as the page-by-page check names it, whichever thread met it and whenever.
 #include "runtime/page_check.h"
 
 #include <fcntl.h>
@@ -15,10 +15,10 @@ namespace {
 
 using namespace rs::testing;
 
-// 38 pages of 256 bytes, the last one short (100 bytes). With 4 threads the shares are
-// pages 1-9, 10-19, 20-28 and 29-38.
+// 150 pages of 256 bytes, the last one short (100 bytes): ten blocks of 16 pages (1-16,
+// 17-32 ... 145-150), read and compared by whichever thread takes them.
 constexpr std::size_t PAGE = 256;
-constexpr std::size_t SIZE = 37 * PAGE + 100;
+constexpr std::size_t SIZE = 149 * PAGE + 100;
 
 std::vector<std::uint8_t> sample() {
     std::vector<std::uint8_t> bytes(SIZE);
@@ -34,27 +34,31 @@ struct Damage {
     const char* reason;                // "" when the file passes
 };
 
-TEST(PageCheckWhole, DamageInAnyShareNamesTheFirstPageThatFails) {
+TEST(PageCheckWhole, DamageInAnyBlockNamesTheFirstPageThatFails) {
+    std::vector<std::size_t> all_but_the_first_block;
+    for (std::size_t b = 1; b < 10; ++b) all_but_the_first_block.push_back(b * 16 * PAGE + b);
     const std::vector<Damage> cases = {
         {"sound, one thread", 1, {}, SIZE, ""},
         {"sound, four threads", 4, {}, SIZE, ""},
-        {"sound, more threads than pages", 64, {}, SIZE, ""},
+        {"sound, more threads than blocks", 64, {}, SIZE, ""},
         {"the first byte", 4, {0}, SIZE, "page 1 differs"},
-        {"inside the third share only", 4, {23 * PAGE + 7}, SIZE, "page 24 differs"},
-        {"the first byte of a share", 4, {19 * PAGE}, SIZE, "page 20 differs"},
-        {"the last byte of a share", 4, {19 * PAGE - 1}, SIZE, "page 19 differs"},
-        {"the last, short page", 4, {SIZE - 1}, SIZE, "page 38 differs"},
-        {"in the fourth and the second share", 4, {30 * PAGE + 1, 12 * PAGE + 3}, SIZE, "page 13 differs"},
-        {"one page per thread", 64, {25 * PAGE + 9}, SIZE, "page 26 differs"},
-        {"the file cut in the third share", 4, {}, 22 * PAGE + 10, "cannot be read: short transfer"},
-        {"cut in the fourth share, a flip in the second", 4, {11 * PAGE}, 33 * PAGE, "page 12 differs"},
-        // The block read (16 pages) fails on the cut; the flip before it is what a
-        // page-by-page check meets first.
+        {"inside the seventh block only", 4, {100 * PAGE + 7}, SIZE, "page 101 differs"},
+        {"the first byte of a block", 4, {32 * PAGE}, SIZE, "page 33 differs"},
+        {"the last byte of a block", 4, {32 * PAGE - 1}, SIZE, "page 32 differs"},
+        {"the last, short page", 4, {SIZE - 1}, SIZE, "page 150 differs"},
+        {"in the ninth and the second block", 4, {130 * PAGE + 1, 20 * PAGE + 3}, SIZE, "page 21 differs"},
+        {"in every block but the first", 4, all_but_the_first_block, SIZE, "page 17 differs"},
+        {"in every block but the first, more threads", 64, all_but_the_first_block, SIZE, "page 17 differs"},
+        {"the file cut in the sixth block", 4, {}, 85 * PAGE + 10, "cannot be read: short transfer"},
+        {"cut in the ninth block, a flip in the third", 4, {40 * PAGE}, 135 * PAGE, "page 41 differs"},
+        // The block read fails on the cut; the flip before it is what a page-by-page
+        // check meets first.
         {"a flip, then a cut within the same block", 1, {2 * PAGE + 5}, 10 * PAGE + 1, "page 3 differs"},
+        {"the same on four threads", 4, {2 * PAGE + 5}, 10 * PAGE + 1, "page 3 differs"},
     };
     const std::vector<std::uint8_t> bytes = sample();
     auto digest = std::make_shared<const FileDigest>(digest_of(bytes.data(), SIZE, static_cast<std::uint32_t>(PAGE)));
-    ASSERT_EQ(digest->page_count(), 38u);
+    ASSERT_EQ(digest->page_count(), 150u);
     TempDir dir;
     const std::string path = dir.file("PAGES.DAT");
     for (const Damage& c : cases) {
