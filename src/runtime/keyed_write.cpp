@@ -281,7 +281,9 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
 
     // Each key file's bytes: room for the header, then the entries merged from the shares,
     // in as many pieces as there were shares, merged side by side.
-    auto file_size = [&](std::size_t j) { return keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size(); };
+    auto file_size = [&](std::size_t j) {
+        return keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size();
+    };
     // Left unset when made: the pieces of the merge fill every entry, side by side.
     std::vector<std::unique_ptr<std::uint8_t[]>> files(todo.size());
     std::vector<keyed::EntrySort::MergePlan> plans(todo.size());

@@ -135,6 +135,52 @@ TEST_F(OpenFiles, ALargeFileShowsHowFarItsRebuildHasGot) {
     EXPECT_TRUE(ctx.CAMFILE.is_open());
 }
 
+TEST_F(OpenFiles, ALargeFileDamagedAnywhereStopsBeforeItsKeysAreRebuilt) {
+    // 20,000 cams: 8.7 MB, 133 pages of the manifest, compared whole on threads before
+    // the keys are rebuilt. A byte flipped in any page stops the program, naming it, and
+    // no key file is made from the damaged file.
+    constexpr std::size_t cams = 20000;
+    const std::size_t size = RecordTraits<CamRecord>::record_size + RecordTraits<CamRecord>::memo_size;
+    std::vector<std::uint8_t> data(cams * size);
+    for (std::size_t i = 0; i < cams; ++i) {
+        CamRecord cam;
+        cam.PART_NO = "HL-" + std::to_string(i);
+        cam.DURATION = static_cast<std::int16_t>(200 + i % 100);
+        pack(cam, data.data() + i * size);
+    }
+    const std::string dat = dir.path() + "/DATA/CAMFILE.DAT";
+    std::ofstream(dat, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
+                                                static_cast<std::streamsize>(data.size()));
+    ASSERT_FALSE(ctx.CAMFILE.open(ctx.data_dir));
+    ASSERT_TRUE(ctx.CAMFILE.rebuild_keys()) << ctx.CAMFILE.error_text();
+    ctx.CAMFILE.close();
+    std::string error;
+    ASSERT_TRUE(write_manifest(ctx.data_dir, &error)) << error;
+
+    for (std::size_t at : {std::size_t{10}, data.size() / 2, data.size() * 9 / 10, data.size() - 1}) {
+        const std::size_t page = at / MANIFEST_PAGE + 1;
+        SCOPED_TRACE("a byte flipped in page " + std::to_string(page));
+        std::vector<std::uint8_t> damaged = data;
+        damaged[at] ^= 0x01;
+        std::ofstream(dat, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+        remove("CAMFILE.K2");
+        display.lines.clear();
+        Context fresh{rt, dir.path() + "/DATA"};
+        fresh.CAMFILE.file().set_full_check_limit(0);  // as a catalogue of a million cams
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on with CAMFILE damaged";
+        } catch (const StopProgram& stop) {
+            EXPECT_EQ(std::string(stop.what()),
+                      "Cannot Open CAMFILE - Error: File differs from the catalogue as built: CAMFILE.DAT, page " +
+                          std::to_string(page) + " differs; restore it or rebuild DATA from the catalogue sources");
+        }
+        for (const std::string& line : display.lines) EXPECT_EQ(line.find("REBUILDING"), std::string::npos) << line;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/DATA/CAMFILE.K2"));
+    }
+}
+
 TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {
     remove("TECHNOTE.DAT");
     G_OPENFILES(ctx);
