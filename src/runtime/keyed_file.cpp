@@ -170,7 +170,7 @@ bool KeyedFile::Impl::load_keys() {
         if (::stat(kp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return fail(ferr::Damaged, kp + " is not a regular file");
         std::string why;
-        stale[k] = !loaded[k].map(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k)) ||
+        stale[k] = !loaded[k].open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k)) ||
                    (full[k] && loaded[k].entry_sum() != sums[k]);
     }
     for (std::size_t k = 0; k < spec.keys.size(); ++k)

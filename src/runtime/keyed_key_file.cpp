@@ -1,4 +1,5 @@
-// Key file header layout (little-endian), entry checks and the in-place binary search.
+// Key file header layout (little-endian), entry checks, the paged reads of a large key
+// file and the binary search over its entries.
 //   0  8  magic "RSKEYIDX"         28  4  key description hash
 //   8  4  version (1)              32  8  sum of fnv1a64 over the entries
 //  12  4  key number (1-based)     40  4  reserved, 0
@@ -8,11 +9,13 @@
 #include "runtime/keyed_key_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "runtime/keyed_encoding.h"
 #include "runtime/keyed_io.h"
@@ -42,26 +45,28 @@ std::uint64_t get64(const std::uint8_t* p) {
 // Every entry in order, each key used once where it must be, positions in range.
 bool entries_sound(const KeyIndex& ix, std::uint32_t records, std::size_t key_bytes_unique,
                    std::string* why) {
+    const std::size_t es = ix.entry_size();
+    std::vector<std::uint8_t> prev(es);  // an entry read is valid only until the next
     std::uint64_t sum = 0;
     for (std::uint32_t i = 0; i < ix.count(); ++i) {
         const std::uint8_t* e = ix.entry(i);
-        std::uint32_t pos = ix.position(i);
+        std::uint32_t pos = get_position(e + es - POSITION_BYTES);
         if (pos == 0 || pos > records) {
             *why = "names a record outside the data file";
             return false;
         }
         if (i > 0) {
-            const std::uint8_t* prev = ix.entry(i - 1);
-            if (std::memcmp(prev, e, ix.entry_size()) >= 0) {
+            if (std::memcmp(prev.data(), e, es) >= 0) {
                 *why = "is out of order";
                 return false;
             }
-            if (key_bytes_unique > 0 && std::memcmp(prev, e, key_bytes_unique) == 0) {
+            if (key_bytes_unique > 0 && std::memcmp(prev.data(), e, key_bytes_unique) == 0) {
                 *why = "repeats a unique key";
                 return false;
             }
         }
-        sum += entry_hash(e, ix.entry_size());
+        sum += entry_hash(e, es);
+        std::memcpy(prev.data(), e, es);
     }
     if (sum != ix.entry_sum()) {
         *why = "fails its checksum";
@@ -92,54 +97,124 @@ std::vector<std::uint8_t> key_file_bytes(const KeyHeader& h, const std::uint8_t*
     return out;
 }
 
-KeyIndex::~KeyIndex() { unmap(); }
-
 KeyIndex::KeyIndex(KeyIndex&& other) noexcept { *this = std::move(other); }
 
 KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
     if (this != &other) {
-        unmap();
-        base_ = other.base_;
-        map_len_ = other.map_len_;
-        entries_ = other.entries_;
+        owned_ = std::move(other.owned_);
+        whole_ = std::exchange(other.whole_, nullptr);
+        fd_ = std::move(other.fd_);
+        size_ = other.size_;
+        page_size_ = other.page_size_;
+        name_ = std::move(other.name_);
         count_ = other.count_;
         entry_size_ = other.entry_size_;
         entry_sum_ = other.entry_sum_;
-        owned_ = std::move(other.owned_);
         check_ = std::move(other.check_);
+        buffers_ = std::move(other.buffers_);
+        uses_ = other.uses_;
+        across_ = std::move(other.across_);
+        block_ = std::move(other.block_);
         damage_ = std::move(other.damage_);
-        other.base_ = nullptr;
-        other.map_len_ = 0;
-        other.entries_ = nullptr;
-        other.count_ = 0;
+        other.close();
     }
     return *this;
 }
 
-void KeyIndex::unmap() {
-    if (base_ != nullptr) ::munmap(base_, map_len_);
-    base_ = nullptr;
+void KeyIndex::close() {
     owned_.clear();
     owned_.shrink_to_fit();
-    map_len_ = 0;
-    entries_ = nullptr;
+    whole_ = nullptr;
+    fd_.reset();
+    size_ = 0;
+    page_size_ = KEY_PAGE;
+    name_.clear();
     count_ = 0;
+    entry_size_ = 0;
+    entry_sum_ = 0;
     check_.reset();
+    for (PageBuffer& b : buffers_) b = PageBuffer{};
+    uses_ = 0;
+    across_ = {};
+    block_ = {};
     damage_.clear();
 }
 
-void KeyIndex::check_entry(std::uint32_t i) const {
-    std::string why;
-    const std::uint8_t* start = entries_ - KEY_HEADER_SIZE;
-    if (!check_->check_mapped(start, KEY_HEADER_SIZE + std::uint64_t{i} * entry_size_, entry_size_, &why) &&
-        damage_.empty())
-        damage_ = check_->name() + ", " + why;
+std::uint64_t KeyIndex::page_length(std::uint64_t p) const {
+    return std::min<std::uint64_t>(page_size_, size_ - p * page_size_);
 }
 
-bool KeyIndex::map(const std::string& path, const KeyHeader& expect, bool full,
-                   std::size_t key_bytes_unique, std::string* why,
-                   std::shared_ptr<const FileDigest> digest) {
-    unmap();
+bool KeyIndex::read_page(std::uint64_t p, const std::uint8_t** bytes, std::string* why) const {
+    PageBuffer* oldest = &buffers_[0];
+    for (PageBuffer& b : buffers_) {
+        if (b.page == p) {
+            b.used = ++uses_;
+            *bytes = b.bytes.data();
+            return true;
+        }
+        if (b.used < oldest->used) oldest = &b;
+    }
+    PageBuffer& b = *oldest;
+    const auto len = static_cast<std::size_t>(page_length(p));
+    b.page = UINT64_MAX;
+    b.used = ++uses_;
+    b.bytes.resize(len);
+    *bytes = b.bytes.data();
+    if (!fileio::pread_full(fd_.get(), b.bytes.data(), len, p * page_size_)) {
+        *why = "cannot be read: " + fileio::errno_text(errno);
+        std::fill(b.bytes.begin(), b.bytes.end(), std::uint8_t{0});
+        return false;
+    }
+    // Each page is compared with its digest the first time it is read; only a page that
+    // passed is kept for the next look.
+    if (check_ && !check_->check_page(p, b.bytes.data(), len, why)) return false;
+    b.page = p;
+    return true;
+}
+
+const std::uint8_t* KeyIndex::page(std::uint64_t p) const {
+    const std::uint8_t* bytes = nullptr;
+    std::string why;
+    if (!read_page(p, &bytes, &why) && damage_.empty()) damage_ = name_ + ", " + why;
+    return bytes;
+}
+
+const std::uint8_t* KeyIndex::paged_entry(std::uint32_t i) const {
+    const std::uint64_t off = KEY_HEADER_SIZE + std::uint64_t{i} * entry_size_;
+    std::uint64_t p = off / page_size_;
+    const auto at = static_cast<std::size_t>(off - p * page_size_);
+    if (at + entry_size_ <= page_size_) return page(p) + at;
+    // The entry runs on into the next page (or pages): gathered here.
+    across_.resize(entry_size_);
+    std::size_t got = 0;
+    for (std::size_t from = at; got < entry_size_; ++p, from = 0) {
+        const std::size_t n = std::min<std::size_t>(entry_size_ - got, page_size_ - from);
+        std::memcpy(across_.data() + got, page(p) + from, n);
+        got += n;
+    }
+    return across_.data();
+}
+
+const std::uint8_t* KeyIndex::entries() const {
+    if (whole_ != nullptr) return whole_;
+    const std::size_t n = std::size_t{count_} * entry_size_;
+    if (block_.size() != n) {
+        block_.resize(n);
+        for (std::uint64_t off = KEY_HEADER_SIZE; off < size_;) {
+            const std::uint64_t p = off / page_size_;
+            const std::uint64_t end = p * page_size_ + page_length(p);
+            std::memcpy(block_.data() + (off - KEY_HEADER_SIZE), page(p) + (off - p * page_size_),
+                        static_cast<std::size_t>(end - off));
+            off = end;
+        }
+    }
+    return block_.data();
+}
+
+bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
+                    std::size_t key_bytes_unique, std::string* why,
+                    std::shared_ptr<const FileDigest> digest) {
+    close();
     // Never waits: a pipe or device in place of the key file is refused below.
     fileio::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) {
@@ -158,6 +233,10 @@ bool KeyIndex::map(const std::string& path, const KeyHeader& expect, bool full,
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (digest && digest->size != size) {
         *why = "differs from the catalogue as built (size)";
+        return false;
+    }
+    if (digest && digest->page_size == 0) {
+        *why = "differs from the catalogue as built (page size)";
         return false;
     }
     std::uint8_t h[KEY_HEADER_SIZE];
@@ -180,52 +259,61 @@ bool KeyIndex::map(const std::string& path, const KeyHeader& expect, bool full,
         *why = "has the wrong size";
         return false;
     }
-    const std::uint8_t* start = nullptr;
+    name_ = path.substr(path.find_last_of('/') + 1);
+    size_ = want;
+    if (digest) {
+        // What the catalogue was built with stands for every entry check below.
+        page_size_ = digest->page_size;
+        check_ = std::make_unique<PageCheck>(digest, name_);
+    }
     if (want <= SMALL_KEY_FILE) {
-        // A small file is cheaper read than mapped.
         owned_.resize(static_cast<std::size_t>(want));
         if (!fileio::pread_full(fd.get(), owned_.data(), owned_.size(), 0)) {
             *why = "cannot be read: " + fileio::errno_text(errno);
-            owned_.clear();
+            close();
             return false;
         }
-        start = owned_.data();
     } else {
-        void* base = ::mmap(nullptr, static_cast<std::size_t>(want), PROT_READ, MAP_PRIVATE, fd.get(), 0);
-        if (base == MAP_FAILED) {
-            *why = "cannot be mapped: " + fileio::errno_text(errno);
-            return false;
-        }
-        base_ = base;
-        start = static_cast<const std::uint8_t*>(base);
+        fd_ = std::move(fd);
     }
-    map_len_ = static_cast<std::size_t>(want);
-    entries_ = start + KEY_HEADER_SIZE;
     count_ = expect.record_count;
     entry_size_ = expect.entry_size;
     entry_sum_ = get64(h + 32);
-    if (digest) {
-        // What the catalogue was built with stands for every entry check below.
-        check_ = std::make_unique<PageCheck>(digest, path.substr(path.find_last_of('/') + 1));
+    if (check_) {
         std::string differs;
-        const bool ok = want <= EAGER_CHECK
-                            ? check_->check_mapped(start, 0, want, &differs)
-                            : check_->check_mapped(start, 0, 1, &differs) &&
-                                  check_->check_mapped(start, want - 1, 1, &differs);
+        bool ok = true;
+        if (!owned_.empty()) {
+            ok = check_->check_mapped(owned_.data(), 0, want, &differs);
+        } else {
+            // Up to EAGER_CHECK every page now, else the first and the last.
+            const std::uint64_t last = (want - 1) / page_size_;
+            auto passes = [&](std::uint64_t p) {
+                const std::uint8_t* bytes = nullptr;
+                return read_page(p, &bytes, &differs);
+            };
+            if (want <= EAGER_CHECK)
+                for (std::uint64_t p = 0; ok && p <= last; ++p) ok = passes(p);
+            else
+                ok = passes(0) && passes(last);
+        }
         if (!ok) {
             *why = "differs from the catalogue as built (" + differs + ")";
-            unmap();
+            close();
             return false;
         }
-        return true;
     }
+    if (!owned_.empty()) whole_ = owned_.data() + KEY_HEADER_SIZE;
+    if (check_) return true;
     bool ok = full ? entries_sound(*this, expect.record_count, key_bytes_unique, why)
                    : (count_ == 0 || (position(0) >= 1 && position(0) <= count_ &&
                                       position(count_ - 1) >= 1 && position(count_ - 1) <= count_));
-    if (!ok) {
-        if (!full) *why = "names a record outside the data file";
-        unmap();
+    if (damaged()) {
+        *why = damage_;  // an entry could not be read
+        ok = false;
+    } else if (!ok && !full) {
+        *why = "names a record outside the data file";
     }
+    if (!ok) close();
     return ok;
 }
 
@@ -254,14 +342,14 @@ std::uint32_t KeyIndex::upper_bound(const std::uint8_t* probe, std::size_t n) co
 }
 
 void KeyIndex::advise(double fraction) const {
-    if (base_ == nullptr || !(fraction > 0)) return;
+    if (!fd_.valid() || !(fraction > 0)) return;
     if (fraction > 1) fraction = 1;
-    auto len = static_cast<std::size_t>(static_cast<double>(map_len_) * fraction);
-    if (len > 0) ::madvise(base_, len, MADV_WILLNEED);
+    auto len = static_cast<off_t>(static_cast<double>(size_) * fraction);
+    if (len > 0) (void)::posix_fadvise(fd_.get(), 0, len, POSIX_FADV_WILLNEED);
 }
 
 void KeyIndex::release() const {
-    if (base_ != nullptr) ::madvise(base_, map_len_, MADV_NORMAL);
+    if (fd_.valid()) (void)::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_NORMAL);
 }
 
 }  // namespace rs::keyed

@@ -1,25 +1,34 @@
 // One key file of a keyed file: a 48-byte header tying it to its data file, then fixed
 // entries (encoded key + big-endian record position) in ascending byte order. KeyIndex
-// maps a key file read-only and searches it in place; nothing is read in advance.
+// reads a small key file whole; a large one stays open and is read a page at a time into
+// a few page buffers as its entries are looked at, so that what it costs in memory does
+// not grow with the file. Nothing is read in advance.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "runtime/keyed_io.h"
 #include "runtime/page_check.h"
 
 namespace rs::keyed {
 
 constexpr std::size_t KEY_HEADER_SIZE = 48;
 constexpr std::uint32_t KEY_FILE_VERSION = 1;
-// Key files up to this size are read into memory rather than mapped.
+// Key files up to this size are read into memory whole at open.
 constexpr std::uint64_t SMALL_KEY_FILE = 64 * 1024;
 // Files (key and data) up to this size (one page) are compared with their digest whole on open;
 // larger ones a page at a time as their pages are first needed.
 constexpr std::uint64_t EAGER_CHECK = 64 * 1024;
+static_assert(SMALL_KEY_FILE <= EAGER_CHECK, "a key file held whole is checked whole at open");
+// A larger key file is read in pages of this size (the digest's page size when it has
+// one), into this many page buffers, the one used longest ago given up first.
+constexpr std::uint32_t KEY_PAGE = 64 * 1024;
+constexpr std::size_t KEY_PAGE_BUFFERS = 4;
 
 // What a key file must say about itself to belong to the data file being opened.
 struct KeyHeader {
@@ -39,43 +48,47 @@ std::uint64_t entry_hash(const std::uint8_t* entry, std::size_t n);
 std::vector<std::uint8_t> key_file_bytes(const KeyHeader& h, const std::uint8_t* entries,
                                          std::size_t entry_bytes);
 
-// A key file, mapped (or read into memory when it is small). Unusable (count() 0) until
-// map() succeeds.
+// A key file, open for reading. Unusable (count() 0) until open() succeeds.
 class KeyIndex {
 public:
     KeyIndex() = default;
-    ~KeyIndex();
+    ~KeyIndex() = default;
     KeyIndex(KeyIndex&& other) noexcept;
     KeyIndex& operator=(KeyIndex&& other) noexcept;
     KeyIndex(const KeyIndex&) = delete;
     KeyIndex& operator=(const KeyIndex&) = delete;
 
-    // Maps PATH and checks that its header matches `expect` (entry_sum not compared) and
+    // Opens PATH and checks that its header matches `expect` (entry_sum not compared) and
     // that the size fits the record count. With `full`, also checks every entry: sorted,
     // unique keys (when key_bytes_unique > 0) not repeated, positions within the data
     // file and the stored entry_sum. With a digest (the bytes the file was written with)
-    // the file must match it: a small file is compared whole now, a large one its first
-    // and last pages now and every other page when an entry in it is first looked at.
-    // False with *why for a missing, damaged, stale or differing file.
-    bool map(const std::string& path, const KeyHeader& expect, bool full,
-             std::size_t key_bytes_unique, std::string* why,
-             std::shared_ptr<const FileDigest> digest = nullptr);
-    void unmap();
+    // the file must match it: a file up to EAGER_CHECK is compared whole now, a larger
+    // one its first and last pages now and every other page when it is first read.
+    // False with *why for a missing, damaged, stale or differing file. A large file keeps
+    // its descriptor until close().
+    bool open(const std::string& path, const KeyHeader& expect, bool full,
+              std::size_t key_bytes_unique, std::string* why,
+              std::shared_ptr<const FileDigest> digest = nullptr);
+    void close();
 
     std::uint32_t count() const { return count_; }
     std::size_t entry_size() const { return entry_size_; }
     std::uint64_t entry_sum() const { return entry_sum_; }
+    // Entry i (i < count()): valid until the next entry(), position(), search or
+    // entries() of this index. Reading it may find damage (see damaged()); the bytes
+    // given are then void.
     const std::uint8_t* entry(std::uint32_t i) const {
-        if (check_ && !check_->done()) check_entry(i);
-        return entries_ + std::size_t{i} * entry_size_;
+        if (whole_ != nullptr) return whole_ + std::size_t{i} * entry_size_;
+        return paged_entry(i);
     }
     std::uint32_t position(std::uint32_t i) const;
-    // An entry looked at since map() lies in a page that differs from the digest (or
-    // cannot be read): every result since is void. damage() says which page.
+    // An entry looked at since open() lies in a page that differs from the digest or
+    // cannot be read: every result since is void. damage() says which page.
     bool damaged() const { return !damage_.empty(); }
     const std::string& damage() const { return damage_; }
-    // The entries as one block (count() * entry_size() bytes).
-    const std::uint8_t* entries() const { return entries_; }
+    // The entries as one block (count() * entry_size() bytes), for a writer: a large file
+    // is read (and checked) whole into memory for it, kept until close().
+    const std::uint8_t* entries() const;
 
     // First entry whose leading n bytes are >= probe / > probe (count() when none).
     std::uint32_t lower_bound(const std::uint8_t* probe, std::size_t n) const;
@@ -86,16 +99,33 @@ public:
     void release() const;
 
 private:
-    void check_entry(std::uint32_t i) const;
+    struct PageBuffer {
+        std::uint64_t page = UINT64_MAX;  // the file page held; UINT64_MAX for none
+        std::uint64_t used = 0;           // when it was last asked for
+        std::vector<std::uint8_t> bytes;
+    };
 
-    void* base_ = nullptr;
-    std::vector<std::uint8_t> owned_;  // a small file read instead of mapped
-    std::size_t map_len_ = 0;
-    const std::uint8_t* entries_ = nullptr;
+    const std::uint8_t* paged_entry(std::uint32_t i) const;
+    // The bytes of file page p, read into a page buffer when not held; on a read error
+    // or a page that differs from the digest, false with *why (the bytes are then void).
+    bool read_page(std::uint64_t p, const std::uint8_t** bytes, std::string* why) const;
+    const std::uint8_t* page(std::uint64_t p) const;  // read_page, noting damage
+    std::uint64_t page_length(std::uint64_t p) const;
+
+    std::vector<std::uint8_t> owned_;     // a small file, read whole
+    const std::uint8_t* whole_ = nullptr;  // its entries
+    fileio::Fd fd_;                        // a large file
+    std::uint64_t size_ = 0;
+    std::uint32_t page_size_ = KEY_PAGE;
+    std::string name_;                     // "CAMFILE.K1", for damage()
     std::uint32_t count_ = 0;
     std::size_t entry_size_ = 0;
     std::uint64_t entry_sum_ = 0;
-    std::unique_ptr<PageCheck> check_;  // pages still to compare with the digest
+    std::unique_ptr<PageCheck> check_;     // pages still to compare with the digest
+    mutable std::array<PageBuffer, KEY_PAGE_BUFFERS> buffers_;
+    mutable std::uint64_t uses_ = 0;
+    mutable std::vector<std::uint8_t> across_;  // an entry that spans two pages
+    mutable std::vector<std::uint8_t> block_;   // entries() of a large file
     mutable std::string damage_;
 };
 

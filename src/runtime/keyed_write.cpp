@@ -91,7 +91,9 @@ bool KeyedFile::Impl::replace_entry(std::size_t k, const std::uint8_t* remove, c
                                     std::uint32_t record_count) {
     const keyed::KeyIndex& ix = keys[k];
     const std::size_t es = entry_size(k);
-    std::vector<std::uint8_t> v(ix.entries(), ix.entries() + std::size_t{ix.count()} * es);
+    const std::uint8_t* entries = ix.entries();
+    if (keys_damaged()) return false;  // a large key file is read whole here
+    std::vector<std::uint8_t> v(entries, entries + std::size_t{ix.count()} * es);
     std::uint64_t sum = ix.entry_sum();
     if (remove != nullptr) {
         std::size_t i = lower_in(v, es, remove);

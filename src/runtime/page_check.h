@@ -59,6 +59,9 @@ public:
     // check() would, whichever thread met it.
     bool check_all(int fd, std::string* why);
     bool check_all(int fd, unsigned threads, std::string* why);
+    // Checks page `page` given its bytes (n of them, as read by the caller) unless it has
+    // passed already. False with *why when it differs.
+    bool check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
 
 private:
     // The first page of [first, last) that differs or cannot be read (last if none), with
