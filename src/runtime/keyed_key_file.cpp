@@ -105,16 +105,19 @@ KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
         whole_ = std::exchange(other.whole_, nullptr);
         fd_ = std::move(other.fd_);
         size_ = other.size_;
-        page_size_ = other.page_size_;
+        block_size_ = other.block_size_;
         name_ = std::move(other.name_);
         count_ = other.count_;
         entry_size_ = other.entry_size_;
         entry_sum_ = other.entry_sum_;
         check_ = std::move(other.check_);
-        buffers_ = std::move(other.buffers_);
+        blocks_ = std::move(other.blocks_);
         uses_ = other.uses_;
         across_ = std::move(other.across_);
         block_ = std::move(other.block_);
+        upper_nodes_ = other.upper_nodes_;
+        upper_ = std::move(other.upper_);
+        upper_held_ = std::move(other.upper_held_);
         damage_ = std::move(other.damage_);
         other.close();
     }
@@ -127,69 +130,83 @@ void KeyIndex::close() {
     whole_ = nullptr;
     fd_.reset();
     size_ = 0;
-    page_size_ = KEY_PAGE;
+    block_size_ = KEY_BLOCK;
     name_.clear();
     count_ = 0;
     entry_size_ = 0;
     entry_sum_ = 0;
     check_.reset();
-    for (PageBuffer& b : buffers_) b = PageBuffer{};
+    for (Block& b : blocks_) b = Block{};
     uses_ = 0;
     across_ = {};
     block_ = {};
+    upper_nodes_ = 0;
+    upper_ = {};
+    upper_held_ = {};
     damage_.clear();
 }
 
-std::uint64_t KeyIndex::page_length(std::uint64_t p) const {
-    return std::min<std::uint64_t>(page_size_, size_ - p * page_size_);
+std::size_t KeyIndex::block_length(std::uint64_t b) const {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(block_size_, size_ - b * block_size_));
 }
 
-bool KeyIndex::read_page(std::uint64_t p, const std::uint8_t** bytes, std::string* why) const {
-    PageBuffer* oldest = &buffers_[0];
-    for (PageBuffer& b : buffers_) {
-        if (b.page == p) {
-            b.used = ++uses_;
-            *bytes = b.bytes.data();
+bool KeyIndex::read_block(std::uint64_t b, const std::uint8_t** bytes, std::string* why) const {
+    Block* oldest = &blocks_[0];
+    for (Block& k : blocks_) {
+        if (k.number == b) {
+            k.used = ++uses_;
+            *bytes = k.bytes.data();
             return true;
         }
-        if (b.used < oldest->used) oldest = &b;
+        if (k.used < oldest->used) oldest = &k;
     }
-    PageBuffer& b = *oldest;
-    const auto len = static_cast<std::size_t>(page_length(p));
-    b.page = UINT64_MAX;
-    b.used = ++uses_;
-    b.bytes.resize(len);
-    *bytes = b.bytes.data();
-    if (!fileio::pread_full(fd_.get(), b.bytes.data(), len, p * page_size_)) {
+    Block& k = *oldest;
+    const std::size_t len = block_length(b);
+    const std::uint64_t off = b * block_size_;
+    k.number = UINT64_MAX;
+    k.used = ++uses_;
+    k.bytes.resize(len);
+    *bytes = k.bytes.data();
+    auto unreadable = [&] {
         *why = "cannot be read: " + fileio::errno_text(errno);
-        std::fill(b.bytes.begin(), b.bytes.end(), std::uint8_t{0});
+        std::fill(k.bytes.begin(), k.bytes.end(), std::uint8_t{0});
         return false;
+    };
+    const std::uint64_t page_size = check_ ? check_->page_size() : block_size_;
+    const std::uint64_t p = off / page_size;
+    if (check_ && !check_->passed(p)) {
+        // The page's first read: the whole page, compared with its digest, and the block
+        // taken from the bytes compared.
+        const auto plen = static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size_ - p * page_size));
+        auto page = std::make_unique_for_overwrite<std::uint8_t[]>(plen);
+        if (!fileio::pread_full(fd_.get(), page.get(), plen, p * page_size)) return unreadable();
+        if (!check_->check_page(p, page.get(), plen, why)) return false;
+        std::memcpy(k.bytes.data(), page.get() + (off - p * page_size), len);
+    } else if (!fileio::pread_full(fd_.get(), k.bytes.data(), len, off)) {
+        return unreadable();
     }
-    // Each page is compared with its digest the first time it is read; only a page that
-    // passed is kept for the next look.
-    if (check_ && !check_->check_page(p, b.bytes.data(), len, why)) return false;
-    b.page = p;
+    k.number = b;  // only bytes that passed are held
     return true;
 }
 
-const std::uint8_t* KeyIndex::page(std::uint64_t p) const {
+const std::uint8_t* KeyIndex::block(std::uint64_t b) const {
     const std::uint8_t* bytes = nullptr;
     std::string why;
-    if (!read_page(p, &bytes, &why) && damage_.empty()) damage_ = name_ + ", " + why;
+    if (!read_block(b, &bytes, &why) && damage_.empty()) damage_ = name_ + ", " + why;
     return bytes;
 }
 
 const std::uint8_t* KeyIndex::paged_entry(std::uint32_t i) const {
     const std::uint64_t off = KEY_HEADER_SIZE + std::uint64_t{i} * entry_size_;
-    std::uint64_t p = off / page_size_;
-    const auto at = static_cast<std::size_t>(off - p * page_size_);
-    if (at + entry_size_ <= page_size_) return page(p) + at;
-    // The entry runs on into the next page (or pages): gathered here.
+    std::uint64_t b = off / block_size_;
+    const auto at = static_cast<std::size_t>(off - b * block_size_);
+    if (at + entry_size_ <= block_size_) return block(b) + at;
+    // The entry runs on into the next block (or blocks): gathered here.
     across_.resize(entry_size_);
     std::size_t got = 0;
-    for (std::size_t from = at; got < entry_size_; ++p, from = 0) {
-        const std::size_t n = std::min<std::size_t>(entry_size_ - got, page_size_ - from);
-        std::memcpy(across_.data() + got, page(p) + from, n);
+    for (std::size_t from = at; got < entry_size_; ++b, from = 0) {
+        const std::size_t n = std::min<std::size_t>(entry_size_ - got, block_size_ - from);
+        std::memcpy(across_.data() + got, block(b) + from, n);
         got += n;
     }
     return across_.data();
@@ -201,9 +218,9 @@ const std::uint8_t* KeyIndex::entries() const {
     if (block_.size() != n) {
         block_.resize(n);
         for (std::uint64_t off = KEY_HEADER_SIZE; off < size_;) {
-            const std::uint64_t p = off / page_size_;
-            const std::uint64_t end = p * page_size_ + page_length(p);
-            std::memcpy(block_.data() + (off - KEY_HEADER_SIZE), page(p) + (off - p * page_size_),
+            const std::uint64_t b = off / block_size_;
+            const std::uint64_t end = b * block_size_ + block_length(b);
+            std::memcpy(block_.data() + (off - KEY_HEADER_SIZE), block(b) + (off - b * block_size_),
                         static_cast<std::size_t>(end - off));
             off = end;
         }
@@ -263,7 +280,7 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
     size_ = want;
     if (digest) {
         // What the catalogue was built with stands for every entry check below.
-        page_size_ = digest->page_size;
+        if (digest->page_size % KEY_BLOCK != 0) block_size_ = digest->page_size;
         check_ = std::make_unique<PageCheck>(digest, name_);
     }
     if (want <= SMALL_KEY_FILE) {
@@ -279,6 +296,12 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
     count_ = expect.record_count;
     entry_size_ = expect.entry_size;
     entry_sum_ = get64(h + 32);
+    if (fd_.valid()) {
+        // Levels of the search whose halves hold more than a block (at most 8 of them).
+        int levels = 0;
+        while (levels < 8 && (std::uint64_t{count_} >> levels) * entry_size_ > block_size_) ++levels;
+        upper_nodes_ = std::size_t{1} << levels;
+    }
     if (check_) {
         std::string differs;
         bool ok = true;
@@ -286,10 +309,11 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
             ok = check_->check_mapped(owned_.data(), 0, want, &differs);
         } else {
             // Up to EAGER_CHECK every page now, else the first and the last.
-            const std::uint64_t last = (want - 1) / page_size_;
+            const std::uint64_t page_size = digest->page_size;
+            const std::uint64_t last = (want - 1) / page_size;
             auto passes = [&](std::uint64_t p) {
                 const std::uint8_t* bytes = nullptr;
-                return read_page(p, &bytes, &differs);
+                return read_block(p * page_size / block_size_, &bytes, &differs);
             };
             if (want <= EAGER_CHECK)
                 for (std::uint64_t p = 0; ok && p <= last; ++p) ok = passes(p);
@@ -321,22 +345,41 @@ std::uint32_t KeyIndex::position(std::uint32_t i) const {
     return get_position(entry(i) + entry_size_ - POSITION_BYTES);
 }
 
+const std::uint8_t* KeyIndex::search_entry(std::uint32_t i, std::size_t node) const {
+    if (node >= upper_nodes_) return entry(i);
+    if (upper_held_.empty()) {
+        upper_.resize(upper_nodes_ * entry_size_);
+        upper_held_.assign(upper_nodes_, false);
+    }
+    std::uint8_t* kept = upper_.data() + node * entry_size_;
+    if (upper_held_[node]) return kept;
+    const std::uint8_t* e = entry(i);
+    if (damaged()) return e;  // void bytes are never kept
+    std::memcpy(kept, e, entry_size_);
+    upper_held_[node] = true;
+    return kept;
+}
+
 std::uint32_t KeyIndex::lower_bound(const std::uint8_t* probe, std::size_t n) const {
     std::uint32_t lo = 0, hi = count_;
-    while (lo < hi) {
+    for (std::size_t node = 1; lo < hi;) {
         std::uint32_t mid = lo + (hi - lo) / 2;
-        if (std::memcmp(entry(mid), probe, n) < 0) lo = mid + 1;
+        const bool right = std::memcmp(search_entry(mid, node), probe, n) < 0;
+        if (right) lo = mid + 1;
         else hi = mid;
+        node = 2 * node + (right ? 1 : 0);
     }
     return lo;
 }
 
 std::uint32_t KeyIndex::upper_bound(const std::uint8_t* probe, std::size_t n) const {
     std::uint32_t lo = 0, hi = count_;
-    while (lo < hi) {
+    for (std::size_t node = 1; lo < hi;) {
         std::uint32_t mid = lo + (hi - lo) / 2;
-        if (std::memcmp(entry(mid), probe, n) <= 0) lo = mid + 1;
+        const bool right = std::memcmp(search_entry(mid, node), probe, n) <= 0;
+        if (right) lo = mid + 1;
         else hi = mid;
+        node = 2 * node + (right ? 1 : 0);
     }
     return lo;
 }

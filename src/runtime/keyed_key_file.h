@@ -1,8 +1,8 @@
 // One key file of a keyed file: a 48-byte header tying it to its data file, then fixed
 // entries (encoded key + big-endian record position) in ascending byte order. KeyIndex
-// reads a small key file whole; a large one stays open and is read a page at a time into
-// a few page buffers as its entries are looked at, so that what it costs in memory does
-// not grow with the file. Nothing is read in advance.
+// reads a small key file whole; a large one stays open and is read in blocks, a few of
+// them held, as its entries are looked at, so that what it costs in memory does not grow
+// with the file. Nothing is read in advance.
 #pragma once
 
 #include <array>
@@ -25,10 +25,11 @@ constexpr std::uint64_t SMALL_KEY_FILE = 64 * 1024;
 // larger ones a page at a time as their pages are first needed.
 constexpr std::uint64_t EAGER_CHECK = 64 * 1024;
 static_assert(SMALL_KEY_FILE <= EAGER_CHECK, "a key file held whole is checked whole at open");
-// A larger key file is read in pages of this size (the digest's page size when it has
-// one), into this many page buffers, the one used longest ago given up first.
-constexpr std::uint32_t KEY_PAGE = 64 * 1024;
-constexpr std::size_t KEY_PAGE_BUFFERS = 4;
+// A larger key file is read in blocks of KEY_BLOCK bytes, KEY_BLOCKS of them held (the
+// one used longest ago given up first). With a digest, the first block read of each of
+// its pages is taken from the whole page, read and compared with the digest.
+constexpr std::uint32_t KEY_BLOCK = 4096;
+constexpr std::size_t KEY_BLOCKS = 8;
 
 // What a key file must say about itself to belong to the data file being opened.
 struct KeyHeader {
@@ -63,7 +64,7 @@ public:
     // unique keys (when key_bytes_unique > 0) not repeated, positions within the data
     // file and the stored entry_sum. With a digest (the bytes the file was written with)
     // the file must match it: a file up to EAGER_CHECK is compared whole now, a larger
-    // one its first and last pages now and every other page when it is first read.
+    // one its first and last pages now and every other page when first read from.
     // False with *why for a missing, damaged, stale or differing file. A large file keeps
     // its descriptor until close().
     bool open(const std::string& path, const KeyHeader& expect, bool full,
@@ -99,33 +100,42 @@ public:
     void release() const;
 
 private:
-    struct PageBuffer {
-        std::uint64_t page = UINT64_MAX;  // the file page held; UINT64_MAX for none
-        std::uint64_t used = 0;           // when it was last asked for
+    struct Block {
+        std::uint64_t number = UINT64_MAX;  // the block of the file held; UINT64_MAX for none
+        std::uint64_t used = 0;             // when it was last asked for
         std::vector<std::uint8_t> bytes;
     };
 
     const std::uint8_t* paged_entry(std::uint32_t i) const;
-    // The bytes of file page p, read into a page buffer when not held; on a read error
-    // or a page that differs from the digest, false with *why (the bytes are then void).
-    bool read_page(std::uint64_t p, const std::uint8_t** bytes, std::string* why) const;
-    const std::uint8_t* page(std::uint64_t p) const;  // read_page, noting damage
-    std::uint64_t page_length(std::uint64_t p) const;
+    // Entry i met at `node` of the search tree (1 the middle entry, 2n and 2n + 1 the
+    // middles of node n's lower and upper halves).
+    const std::uint8_t* search_entry(std::uint32_t i, std::size_t node) const;
+    // The bytes of block b, read when not held; on a read error or a page that differs
+    // from the digest, false with *why (the bytes are then void).
+    bool read_block(std::uint64_t b, const std::uint8_t** bytes, std::string* why) const;
+    const std::uint8_t* block(std::uint64_t b) const;  // read_block, noting damage
+    std::size_t block_length(std::uint64_t b) const;
 
     std::vector<std::uint8_t> owned_;     // a small file, read whole
     const std::uint8_t* whole_ = nullptr;  // its entries
     fileio::Fd fd_;                        // a large file
     std::uint64_t size_ = 0;
-    std::uint32_t page_size_ = KEY_PAGE;
+    std::uint32_t block_size_ = KEY_BLOCK;  // divides the digest's page size
     std::string name_;                     // "CAMFILE.K1", for damage()
     std::uint32_t count_ = 0;
     std::size_t entry_size_ = 0;
     std::uint64_t entry_sum_ = 0;
     std::unique_ptr<PageCheck> check_;     // pages still to compare with the digest
-    mutable std::array<PageBuffer, KEY_PAGE_BUFFERS> buffers_;
+    mutable std::array<Block, KEY_BLOCKS> blocks_;
     mutable std::uint64_t uses_ = 0;
-    mutable std::vector<std::uint8_t> across_;  // an entry that spans two pages
+    mutable std::vector<std::uint8_t> across_;  // an entry that spans two blocks
     mutable std::vector<std::uint8_t> block_;   // entries() of a large file
+    // The entries of the search tree's nodes below upper_nodes_, those whose halves still
+    // span more than a block: every search passes through the same few, so each is kept
+    // once read rather than its block read again.
+    std::size_t upper_nodes_ = 0;
+    mutable std::vector<std::uint8_t> upper_;
+    mutable std::vector<bool> upper_held_;
     mutable std::string damage_;
 };
 

@@ -111,8 +111,7 @@ bool PageCheck::check_mapped(const std::uint8_t* base, std::uint64_t off, std::u
 }
 
 bool PageCheck::check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
-    if (page >= checked_.size() || checked_[static_cast<std::size_t>(page)]) return true;
-    return page_matches(page, bytes, n, why);
+    return passed(page) || page_matches(page, bytes, n, why);
 }
 
 }  // namespace rs

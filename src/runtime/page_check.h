@@ -46,6 +46,7 @@ public:
 
     const std::string& name() const { return name_; }
     std::uint64_t size() const { return digest_->size; }
+    std::uint32_t page_size() const { return digest_->page_size; }
     bool done() const { return left_ == 0; }
 
     // Checks every page of [off, off + n) not checked yet, reading them from fd / from
@@ -59,8 +60,12 @@ public:
     // check() would, whichever thread met it.
     bool check_all(int fd, std::string* why);
     bool check_all(int fd, unsigned threads, std::string* why);
-    // Checks page `page` given its bytes (n of them, as read by the caller) unless it has
-    // passed already. False with *why when it differs.
+    // Whether page `page` has been compared and matched / compares it, given its bytes
+    // as the caller read them (n of them), unless it has passed already: false with *why
+    // when it differs.
+    bool passed(std::uint64_t page) const {
+        return page >= checked_.size() || checked_[static_cast<std::size_t>(page)];
+    }
     bool check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
 
 private:
