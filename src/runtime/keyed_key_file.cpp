@@ -180,8 +180,8 @@ bool KeyIndex::read_block(std::uint64_t b, const std::uint8_t** bytes, std::stri
         const auto plen = static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size_ - p * page_size));
         auto page = std::make_unique_for_overwrite<std::uint8_t[]>(plen);
         if (!fileio::pread_full(fd_.get(), page.get(), plen, p * page_size)) return unreadable();
-        if (!check_->check_page(p, page.get(), plen, why)) return false;
         std::memcpy(k.bytes.data(), page.get() + (off - p * page_size), len);
+        if (!check_->check_page(p, page.get(), plen, why)) return false;
     } else if (!fileio::pread_full(fd_.get(), k.bytes.data(), len, off)) {
         return unreadable();
     }
