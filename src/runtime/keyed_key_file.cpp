@@ -141,7 +141,7 @@ void KeyIndex::close() {
     across_ = {};
     block_ = {};
     upper_nodes_ = 0;
-    upper_ = {};
+    upper_.reset();
     upper_held_ = {};
     damage_.clear();
 }
@@ -297,9 +297,9 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
     entry_size_ = expect.entry_size;
     entry_sum_ = get64(h + 32);
     if (fd_.valid()) {
-        // Levels of the search whose halves hold more than a block (at most 8 of them).
+        // Levels of the search whose halves hold more than a block (at most 12 of them).
         int levels = 0;
-        while (levels < 8 && (std::uint64_t{count_} >> levels) * entry_size_ > block_size_) ++levels;
+        while (levels < 12 && (std::uint64_t{count_} >> levels) * entry_size_ > block_size_) ++levels;
         upper_nodes_ = std::size_t{1} << levels;
     }
     if (check_) {
@@ -348,10 +348,11 @@ std::uint32_t KeyIndex::position(std::uint32_t i) const {
 const std::uint8_t* KeyIndex::search_entry(std::uint32_t i, std::size_t node) const {
     if (node >= upper_nodes_) return entry(i);
     if (upper_held_.empty()) {
-        upper_.resize(upper_nodes_ * entry_size_);
+        // Left unwritten: only the pages of the nodes met take memory.
+        upper_ = std::make_unique_for_overwrite<std::uint8_t[]>(upper_nodes_ * entry_size_);
         upper_held_.assign(upper_nodes_, false);
     }
-    std::uint8_t* kept = upper_.data() + node * entry_size_;
+    std::uint8_t* kept = upper_.get() + node * entry_size_;
     if (upper_held_[node]) return kept;
     const std::uint8_t* e = entry(i);
     if (damaged()) return e;  // void bytes are never kept

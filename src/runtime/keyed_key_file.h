@@ -134,7 +134,7 @@ private:
     // span more than a block: every search passes through the same few, so each is kept
     // once read rather than its block read again.
     std::size_t upper_nodes_ = 0;
-    mutable std::vector<std::uint8_t> upper_;
+    mutable std::unique_ptr<std::uint8_t[]> upper_;
     mutable std::vector<bool> upper_held_;
     mutable std::string damage_;
 };
