@@ -62,7 +62,7 @@ struct KeyedFile::Impl {
     // The same for every page not compared yet, on threads (before keys are rebuilt).
     bool data_whole_ok();
     bool writable();
-    // Maps every key file and checks it against the data file; RebuildKeys when one is
+    // Opens every key file and checks it against the data file; RebuildKeys when one is
     // missing, damaged or stale or the dirty marker is present.
     bool load_keys();
     // Calls fn for every record of the data file in position order; Damaged on a read error.

@@ -114,7 +114,7 @@ KeyIndex& KeyIndex::operator=(KeyIndex&& other) noexcept {
         blocks_ = std::move(other.blocks_);
         uses_ = other.uses_;
         across_ = std::move(other.across_);
-        block_ = std::move(other.block_);
+        all_entries_ = std::move(other.all_entries_);
         upper_nodes_ = other.upper_nodes_;
         upper_ = std::move(other.upper_);
         upper_held_ = std::move(other.upper_held_);
@@ -139,7 +139,7 @@ void KeyIndex::close() {
     for (Block& b : blocks_) b = Block{};
     uses_ = 0;
     across_ = {};
-    block_ = {};
+    all_entries_ = {};
     upper_nodes_ = 0;
     upper_.reset();
     upper_held_ = {};
@@ -215,17 +215,17 @@ const std::uint8_t* KeyIndex::paged_entry(std::uint32_t i) const {
 const std::uint8_t* KeyIndex::entries() const {
     if (whole_ != nullptr) return whole_;
     const std::size_t n = std::size_t{count_} * entry_size_;
-    if (block_.size() != n) {
-        block_.resize(n);
+    if (all_entries_.size() != n) {
+        all_entries_.resize(n);
         for (std::uint64_t off = KEY_HEADER_SIZE; off < size_;) {
             const std::uint64_t b = off / block_size_;
             const std::uint64_t end = b * block_size_ + block_length(b);
-            std::memcpy(block_.data() + (off - KEY_HEADER_SIZE), block(b) + (off - b * block_size_),
+            std::memcpy(all_entries_.data() + (off - KEY_HEADER_SIZE), block(b) + (off - b * block_size_),
                         static_cast<std::size_t>(end - off));
             off = end;
         }
     }
-    return block_.data();
+    return all_entries_.data();
 }
 
 bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,

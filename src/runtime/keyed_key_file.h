@@ -129,7 +129,7 @@ private:
     mutable std::array<Block, KEY_BLOCKS> blocks_;
     mutable std::uint64_t uses_ = 0;
     mutable std::vector<std::uint8_t> across_;  // an entry that spans two blocks
-    mutable std::vector<std::uint8_t> block_;   // entries() of a large file
+    mutable std::vector<std::uint8_t> all_entries_;  // entries() of a large file
     // The entries of the search tree's nodes below upper_nodes_, those whose halves still
     // span more than a block: every search passes through the same few, so each is kept
     // once read rather than its block read again.
