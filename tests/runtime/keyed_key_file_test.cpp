@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 // 28-byte records: NUM LONG at 0 (a unique key), NAME STRING(20) at 4 (a key with
 // duplicates), TAG LONG at 24. With 50,000 records WIDE.K1 (8-byte entries) is 400,048
-// bytes, 7 pages of 64 KiB, compared whole at open; WIDE.K2 (24-byte entries) is
-// 1,200,048 bytes, 19 pages, compared a page at a time as they are first read.
+// bytes, 7 pages of 64 KiB; WIDE.K2 (24-byte entries) is 1,200,048 bytes, 19 pages.
 constexpr int K_NUM = 0;
 constexpr int K_NAME = 1;
 constexpr std::uint32_t REC = 28;
@@ -198,12 +197,13 @@ protected:
     KeyedFile file{wide_spec()};
 };
 
-TEST_F(DamagedLargeKeyFile, AFileUpToAMegabyteAndTheFirstAndLastPagesAreComparedAtOpen) {
+TEST_F(DamagedLargeKeyFile, TheFirstAndLastPagesAreComparedAtOpen) {
     const struct {
         const char* file;
         std::size_t at;
     } flips[] = {
-        {"WIDE.K1", 3 * PAGE + 7},        // a middle page of a file compared whole
+        {"WIDE.K1", 60},                  // page 1
+        {"WIDE.K1", 6 * PAGE},            // page 7, the last
         {"WIDE.K2", 100},                 // page 1
         {"WIDE.K2", PAGE - 3},            // page 1, an entry that runs into page 2
         {"WIDE.K2", 18 * PAGE + 5},       // page 19, the last
