@@ -19,6 +19,9 @@ constexpr unsigned MAX_THREADS = 8;
 }  // namespace
 
 unsigned whole_check_threads(std::uint64_t pages) {
+    // A file too small for a second thread does not ask how many processors there are
+    // (the system answers that from a file of its own, at every open).
+    if (pages < 2 * PAGES_PER_THREAD) return 1;
     const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(
         std::max<std::uint64_t>(1, std::min<std::uint64_t>({hw, MAX_THREADS, pages / PAGES_PER_THREAD})));
