@@ -24,13 +24,17 @@ void Runtime::run_idle() {
 
 void Runtime::set_help_file(const std::string& path) {
     help_file_ = path;
-    // A pipe in place of the help file would never end: only a regular file is read.
-    struct stat st {};
     help_topics_.clear();
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) help_topics_ = read_help_file(path);
+    help_read_ = false;
 }
 
 std::string Runtime::help_text(const std::string& topic) const {
+    if (!help_read_) {
+        help_read_ = true;
+        // A pipe in place of the help file would never end: only a regular file is read.
+        struct stat st {};
+        if (::stat(help_file_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) help_topics_ = read_help_file(help_file_);
+    }
     auto it = help_topics_.find(topic);
     return it == help_topics_.end() ? std::string() : it->second;
 }

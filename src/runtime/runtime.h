@@ -100,7 +100,9 @@ private:
     int last_key_ = 0;
     int idle_depth_ = 0;
     std::string help_file_;
-    std::map<std::string, std::string> help_topics_;
+    // Read when help is first asked for: most runs never press F1.
+    mutable std::map<std::string, std::string> help_topics_;
+    mutable bool help_read_ = true;
     bool wait_on_stop_ = false;
     Printer printer_;
     PrintOutcome last_print_;
