@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -51,11 +52,26 @@ long job_sequence(const std::string& name) {
     return std::stol(name.substr(16, 6));
 }
 
+// The hidden file of a job being written: ".job-" six letters ".tmp".
+bool job_in_writing(const char* name) {
+    return std::strlen(name) == 15 && std::strncmp(name, ".job-", 5) == 0 && std::strcmp(name + 11, ".tmp") == 0;
+}
+
+// The highest job number in `dir`. A job file still being written after an hour was
+// left by a program that stopped while writing it (a job takes seconds): it is never
+// going to be named, and is removed on the way.
 long highest_sequence(const std::string& dir) {
     long high = 0;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return high;
-    while (dirent* e = ::readdir(d)) high = std::max(high, job_sequence(e->d_name));
+    const time_t hour_ago = ::time(nullptr) - 3600;
+    while (dirent* e = ::readdir(d)) {
+        high = std::max(high, job_sequence(e->d_name));
+        struct stat st {};
+        if (job_in_writing(e->d_name) && ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime < hour_ago)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
     ::closedir(d);
     return high;
 }

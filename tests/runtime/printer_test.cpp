@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,22 @@ TEST(JobFile, NamesSortInPrintOrderAndNeverOverwrite) {
     EXPECT_EQ(slurp(*c), "three");
     // Nothing else is left behind (no temporary files).
     EXPECT_EQ(names_in(spool).size(), 5u);
+    // A job file a stopped program left half written an hour ago goes when the next
+    // job is named; one still being written (minutes old) stays, as do other files.
+    spit(spool + "/.job-abcdef.tmp", "half a jo");
+    spit(spool + "/.job-ghijkl.tmp", "in writin");
+    spit(spool + "/.job-mnopqr.txt", "not a job being written");
+    const auto back = [](const std::string& p, int seconds) {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    };
+    back(spool + "/.job-abcdef.tmp", 3700);
+    back(spool + "/.job-ghijkl.tmp", 600);
+    back(spool + "/.job-mnopqr.txt", 3700);
+    ASSERT_TRUE(write_job_file(spool, "four", day, t + 200, ".txt", &why)) << why;
+    EXPECT_FALSE(fs::exists(spool + "/.job-abcdef.tmp"));
+    EXPECT_TRUE(fs::exists(spool + "/.job-ghijkl.tmp"));
+    EXPECT_TRUE(fs::exists(spool + "/.job-mnopqr.txt"));
+    EXPECT_EQ(names_in(spool).size(), 8u);
     // A directory that cannot be made: the reason names it.
     spit(dir.file("plain"), "x");
     EXPECT_FALSE(write_job_file(dir.file("plain") + "/sub", "x", day, t, ".txt", &why));
