@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "data/file_catalogue.h"
 #include "runtime/keyed_io.h"
@@ -14,7 +16,10 @@ namespace rs {
 
 namespace {
 
-constexpr char HEADER[] = "RSMANIFEST 1 65536\n";
+constexpr char HEADER[] = "RSMANIFEST 2 65536\n";
+constexpr std::size_t LINE = 65;  // a page-digest line: 64 hex digits and a line feed
+constexpr std::size_t END_LINE = 4 + 64 + 1;
+constexpr std::size_t FIRST_READ = 8192;  // the structure of DATA's files takes ~2 KB
 
 // Opens a regular file for reading without waiting on anything else.
 fileio::Fd open_regular(const std::string& path, std::string* why) {
@@ -35,9 +40,10 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-// The manifest's text for the files of DIR.
+// The manifest's text for the files of DIR: the structure (header, one line per file
+// giving where its page lines start, END), then the page lines file after file.
 bool manifest_text(const std::string& dir, std::string* text, std::string* error) {
-    *text = HEADER;
+    std::vector<std::pair<std::string, FileDigest>> files;
     for (const std::string& name : manifest_files()) {
         std::string why;
         fileio::Fd fd = open_regular(join(dir, name), &why);
@@ -46,52 +52,79 @@ bool manifest_text(const std::string& dir, std::string* text, std::string* error
             *error = name + " " + why;
             return false;
         }
-        *text += "FILE " + name + " " + std::to_string(d.size) + "\n";
-        for (const Digest& p : d.pages) *text += to_hex(p) + "\n";
+        files.emplace_back(name, std::move(d));
     }
-    *text += "END " + to_hex(sha256(text->data(), text->size())) + "\n";
+    // The offsets are part of the structure they follow: laid out again until its
+    // length stays the same (it only grows, so this ends after a round or two).
+    std::string structure;
+    for (std::size_t length = 0;;) {
+        structure = HEADER;
+        std::uint64_t at = length + END_LINE;
+        for (const auto& [name, d] : files) {
+            structure += "FILE " + name + " " + std::to_string(d.size) + " " + std::to_string(at) + "\n";
+            at += d.pages.size() * LINE;
+        }
+        if (structure.size() == length) break;
+        length = structure.size();
+    }
+    *text = structure + "END " + to_hex(sha256(structure.data(), structure.size())) + "\n";
+    for (const auto& f : files)
+        for (const Digest& p : f.second.pages) *text += to_hex(p) + "\n";
     return true;
 }
 
-bool parse(std::shared_ptr<const std::string> held, Manifest* out, std::string* why) {
-    const std::string& text = *held;
-    const std::size_t end = text.rfind("END ");
-    Digest self{};
-    if (text.rfind(HEADER, 0) != 0 || end == std::string::npos || text.size() != end + 4 + 64 + 1 ||
-        text.back() != '\n' || !from_hex(text.data() + end + 4, 64, &self) || sha256(text.data(), end) != self) {
-        *why = "fails its checksum";
-        return false;
+// A decimal number as to_string writes it (no sign, no leading zero), below 2^63.
+bool parse_number(std::string_view text, std::uint64_t* out) {
+    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
     }
+    *out = v;
+    return true;
+}
+
+// The structure's lines in `head` (the manifest's first bytes): where its END line
+// starts, 0 when these bytes end before it does, npos when a line is neither FILE nor a
+// whole END line.
+std::size_t end_line_at(std::string_view head) {
     std::size_t at = sizeof HEADER - 1;
-    while (at < end) {
-        const std::size_t nl = text.find('\n', at);
-        const std::string line = text.substr(at, nl - at);
+    for (;;) {
+        const std::size_t nl = head.find('\n', at);
+        if (nl == std::string_view::npos) return 0;
+        const std::string_view line = head.substr(at, nl - at);
+        if (line.starts_with("END ")) return nl + 1 - at == END_LINE ? at : std::string_view::npos;
+        if (!line.starts_with("FILE ")) return std::string_view::npos;
         at = nl + 1;
-        const std::size_t space = line.find(' ', 5);
-        if (line.rfind("FILE ", 0) != 0 || space == std::string::npos) {
-            *why = "is not laid out as a manifest";
-            return false;
-        }
+    }
+}
+
+// The file lines of a structure whose END digest has matched: each FILE, name, size,
+// offset; the page lines exactly after the structure, file after file, to the end of the
+// manifest (`total` bytes).
+bool parse_files(std::string_view structure, std::uint64_t total, std::shared_ptr<const DigestLines> lines,
+                 Manifest* out) {
+    std::uint64_t next = structure.size() + END_LINE;
+    std::size_t at = sizeof HEADER - 1;
+    while (at < structure.size()) {
+        const std::size_t nl = structure.find('\n', at);
+        const std::string_view line = structure.substr(at + 5, nl - at - 5);  // after "FILE "
+        at = nl + 1;
+        const std::size_t s1 = line.find(' ');
+        const std::size_t s2 = s1 == std::string_view::npos ? s1 : line.find(' ', s1 + 1);
         auto d = std::make_shared<FileDigest>();
         d->page_size = MANIFEST_PAGE;
-        d->size = std::stoull(line.substr(space + 1));
-        const std::uint64_t pages = d->page_count();
-        if (pages > (end - at) / 65) {
-            *why = "is not laid out as a manifest";
+        std::uint64_t offset = 0;
+        if (s1 == 0 || s2 == std::string_view::npos || !parse_number(line.substr(s1 + 1, s2 - s1 - 1), &d->size) ||
+            !parse_number(line.substr(s2 + 1), &offset) || offset != next || d->page_count() > (total - next) / LINE)
             return false;
-        }
-        // The digests stay text until a page is compared (each line 64 digits and \n).
-        d->text = held;
-        d->text_at = at;
-        for (std::uint64_t p = 0; p < pages; ++p)
-            if (text[at + p * 65 + 64] != '\n') {
-                *why = "is not laid out as a manifest";
-                return false;
-            }
-        at += static_cast<std::size_t>(pages) * 65;
-        out->files[line.substr(5, space - 5)] = std::move(d);
+        next += d->page_count() * LINE;
+        d->lines = lines;
+        d->lines_at = offset;
+        if (!out->files.emplace(std::string(line.substr(0, s1)), std::move(d)).second) return false;
     }
-    return true;
+    return next == total;
 }
 
 }  // namespace
@@ -132,15 +165,33 @@ ManifestState read_manifest(const std::string& dir, Manifest* out, std::string* 
     fileio::Fd fd = open_regular(join(dir, MANIFEST_NAME), why);
     if (!fd.valid()) return *why == "missing" ? ManifestState::Missing : ManifestState::Damaged;
     struct stat st {};
-    ::fstat(fd.get(), &st);
-    auto text = std::make_shared<std::string>(static_cast<std::size_t>(st.st_size), '\0');
-    if (!fileio::pread_full(fd.get(), text->data(), text->size(), 0)) {
+    if (::fstat(fd.get(), &st) != 0) {
         *why = "cannot be read: " + fileio::errno_text(errno);
         return ManifestState::Damaged;
     }
-    try {
-        if (!parse(std::move(text), out, why)) return ManifestState::Damaged;
-    } catch (const std::exception&) {
+    const auto total = static_cast<std::uint64_t>(st.st_size);
+    // Only the structure is read now, in one read unless it is longer than usual; the
+    // page lines are read from the file as each page is first compared.
+    std::string head;
+    std::size_t end = 0;  // where the END line starts
+    for (std::uint64_t want = std::min<std::uint64_t>(total, FIRST_READ);; want = std::min(total, want * 2)) {
+        head.resize(static_cast<std::size_t>(want));
+        if (!fileio::pread_full(fd.get(), head.data(), head.size(), 0)) {
+            *why = "cannot be read: " + fileio::errno_text(errno);
+            return ManifestState::Damaged;
+        }
+        end = head.starts_with(HEADER) ? end_line_at(head) : std::string::npos;
+        if (end != 0 || want == total) break;
+    }
+    Digest self{};
+    if (end == 0 || end == std::string::npos || !from_hex(head.data() + end + 4, 64, &self) ||
+        sha256(head.data(), end) != self) {
+        *why = "fails its checksum";
+        return ManifestState::Damaged;
+    }
+    auto lines = std::make_shared<const DigestLines>(std::move(fd));
+    if (!parse_files(std::string_view(head).substr(0, end), total, std::move(lines), out)) {
+        out->files.clear();
         *why = "is not laid out as a manifest";
         return ManifestState::Damaged;
     }

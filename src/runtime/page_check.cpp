@@ -44,15 +44,22 @@ bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* 
     return true;
 }
 
-bool FileDigest::page(std::uint64_t i, Digest* out) const {
-    if (i >= page_count()) return false;
-    if (!text) {
-        if (i >= pages.size()) return false;
-        *out = pages[static_cast<std::size_t>(i)];
-        return true;
-    }
-    const std::uint64_t at = text_at + i * 65;
-    return at + 65 <= text->size() && from_hex(text->data() + at, 64, out);
+bool DigestLines::read(std::uint64_t at, std::size_t n, Digest* out) const {
+    constexpr std::size_t LINE = 65;
+    std::vector<char> text(n * LINE);
+    if (!fileio::pread_full(fd_.get(), text.data(), text.size(), at)) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (text[i * LINE + 64] != '\n' || !from_hex(text.data() + i * LINE, 64, out + i)) return false;
+    return true;
+}
+
+bool FileDigest::pages_from(std::uint64_t first, std::size_t n, Digest* out) const {
+    const std::uint64_t count = page_count();
+    if (first > count || n > count - first) return false;
+    if (lines) return lines->read(lines_at + first * 65, n, out);
+    if (first + n > pages.size()) return false;
+    std::copy_n(pages.begin() + static_cast<std::ptrdiff_t>(first), n, out);
+    return true;
 }
 
 PageCheck::PageCheck(std::shared_ptr<const FileDigest> digest, std::string name)

@@ -11,24 +11,39 @@
 #include <string>
 #include <vector>
 
+#include "runtime/keyed_io.h"
 #include "runtime/sha256.h"
 
 namespace rs {
+
+// Page-digest lines in an open file (a manifest), each 64 lower-case hex digits and a
+// line feed, read when asked for. Several threads may read at once.
+class DigestLines {
+public:
+    explicit DigestLines(fileio::Fd fd) : fd_(std::move(fd)) {}
+    // The n digests of the lines that start at byte `at`, one after another; false when
+    // they cannot be read or a line is not 64 lower-case hex digits and a line feed.
+    bool read(std::uint64_t at, std::size_t n, Digest* out) const;
+
+private:
+    fileio::Fd fd_;
+};
 
 struct FileDigest {
     std::uint64_t size = 0;
     std::uint32_t page_size = 65536;
     // (size + page_size - 1) / page_size digests: held here, or, as read from a manifest,
-    // kept as its text (64 hex digits and a line feed each, from text_at on) and read
-    // one at a time when a page is first compared, so that a large file costs nothing
-    // until it is used.
+    // left in its file (one line each, from byte lines_at on) and read when a page is
+    // first compared, so that a large file costs nothing until it is used.
     std::vector<Digest> pages;
-    std::shared_ptr<const std::string> text;
-    std::size_t text_at = 0;
+    std::shared_ptr<const DigestLines> lines;
+    std::uint64_t lines_at = 0;
 
     std::uint64_t page_count() const { return (size + page_size - 1) / page_size; }
-    // The digest of page i; false when it is not there or not 64 hex digits.
-    bool page(std::uint64_t i, Digest* out) const;
+    // The digest of page i / of pages [first, first + n); false when one is not there or
+    // its line is damaged (a page that then cannot match).
+    bool page(std::uint64_t i, Digest* out) const { return pages_from(i, 1, out); }
+    bool pages_from(std::uint64_t first, std::size_t n, Digest* out) const;
 };
 
 // The digests of a file's pages, computed from bytes in memory / from an open file.

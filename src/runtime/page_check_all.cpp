@@ -52,9 +52,14 @@ std::uint64_t PageCheck::first_bad(int fd, std::uint64_t first, std::uint64_t la
             *why = cannot_read_text(errno);
             return p;
         }
+        // The block's digests in one read; when one of them is damaged, each page's own,
+        // so that the page named is the first that fails.
+        Digest want[BLOCK_PAGES];
+        const bool have = digest_->pages_from(p, static_cast<std::size_t>(end - p), want);
         for (std::uint64_t q = p; q < end; ++q) {
             const std::size_t at = static_cast<std::size_t>((q - p) * ps);
-            if (!page_sound(q, buf.data() + at, std::min<std::size_t>(ps, len - at))) {
+            const std::size_t n = std::min<std::size_t>(ps, len - at);
+            if (have ? sha256(buf.data() + at, n) != want[q - p] : !page_sound(q, buf.data() + at, n)) {
                 *why = differs_text(q);
                 return q;
             }
