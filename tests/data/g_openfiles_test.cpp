@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "data/context.h"
 #include "data/manifest.h"
@@ -48,6 +49,26 @@ protected:
         std::filesystem::copy(maker.ctx.data_dir, dir.path() + "/DATA");
     }
     void remove(const std::string& name) { std::filesystem::remove(dir.path() + "/DATA/" + name); }
+    // CAMFILE.DAT of `cams` cams ("HL-0" ...), its keys and the manifest of DATA
+    // written again; the file's bytes.
+    std::vector<std::uint8_t> many_cams(std::size_t cams) {
+        const std::size_t size = RecordTraits<CamRecord>::record_size + RecordTraits<CamRecord>::memo_size;
+        std::vector<std::uint8_t> data(cams * size);
+        for (std::size_t i = 0; i < cams; ++i) {
+            CamRecord cam;
+            cam.PART_NO = "HL-" + std::to_string(i);
+            cam.DURATION = static_cast<std::int16_t>(200 + i % 100);
+            pack(cam, data.data() + i * size);
+        }
+        std::ofstream(dir.path() + "/DATA/CAMFILE.DAT", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        EXPECT_FALSE(ctx.CAMFILE.open(ctx.data_dir));
+        EXPECT_TRUE(ctx.CAMFILE.rebuild_keys()) << ctx.CAMFILE.error_text();
+        ctx.CAMFILE.close();
+        std::string error;
+        EXPECT_TRUE(write_manifest(ctx.data_dir, &error)) << error;
+        return data;
+    }
 
     testing::TempDir dir;
     testing::ScriptedKeyboard keys;
@@ -139,23 +160,8 @@ TEST_F(OpenFiles, ALargeFileDamagedAnywhereStopsBeforeItsKeysAreRebuilt) {
     // 20,000 cams: 8.7 MB, 133 pages of the manifest, compared whole on threads before
     // the keys are rebuilt. A byte flipped in any page stops the program, naming it, and
     // no key file is made from the damaged file.
-    constexpr std::size_t cams = 20000;
-    const std::size_t size = RecordTraits<CamRecord>::record_size + RecordTraits<CamRecord>::memo_size;
-    std::vector<std::uint8_t> data(cams * size);
-    for (std::size_t i = 0; i < cams; ++i) {
-        CamRecord cam;
-        cam.PART_NO = "HL-" + std::to_string(i);
-        cam.DURATION = static_cast<std::int16_t>(200 + i % 100);
-        pack(cam, data.data() + i * size);
-    }
+    const std::vector<std::uint8_t> data = many_cams(20000);
     const std::string dat = dir.path() + "/DATA/CAMFILE.DAT";
-    std::ofstream(dat, std::ios::binary).write(reinterpret_cast<const char*>(data.data()),
-                                                static_cast<std::streamsize>(data.size()));
-    ASSERT_FALSE(ctx.CAMFILE.open(ctx.data_dir));
-    ASSERT_TRUE(ctx.CAMFILE.rebuild_keys()) << ctx.CAMFILE.error_text();
-    ctx.CAMFILE.close();
-    std::string error;
-    ASSERT_TRUE(write_manifest(ctx.data_dir, &error)) << error;
 
     for (std::size_t at : {std::size_t{10}, data.size() / 2, data.size() * 9 / 10, data.size() - 1}) {
         const std::size_t page = at / MANIFEST_PAGE + 1;
@@ -178,6 +184,52 @@ TEST_F(OpenFiles, ALargeFileDamagedAnywhereStopsBeforeItsKeysAreRebuilt) {
         }
         for (const std::string& line : display.lines) EXPECT_EQ(line.find("REBUILDING"), std::string::npos) << line;
         EXPECT_FALSE(std::filesystem::exists(dir.path() + "/DATA/CAMFILE.K2"));
+    }
+}
+
+TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
+    // The manifest's structure is sound, so DATA opens; the damaged line can only fail
+    // to match its page, and the first read of a record in that page stops the program.
+    const std::size_t record = RecordTraits<CamRecord>::record_size + RecordTraits<CamRecord>::memo_size;
+    const std::size_t cams = 20000;
+    many_cams(cams);
+    const std::string sum = dir.path() + "/DATA/REVSCOUT.SUM";
+    std::string manifest;
+    {
+        std::ifstream in(sum, std::ios::binary);
+        manifest.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string file_line = "\nFILE CAMFILE.DAT " + std::to_string(cams * record) + " ";
+    const std::size_t at = manifest.find(file_line);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t lines = std::stoul(manifest.substr(at + file_line.size()));
+    const std::uint32_t page = 70;  // of 133
+    const std::size_t line = lines + (page - 1) * 65;
+    struct Damage {
+        const char* what;
+        std::size_t offset;  // into the page's line
+        char to;
+    };
+    for (const Damage& d : {Damage{"another digest", 10, manifest[line + 10] == '0' ? '1' : '0'},
+                            Damage{"an upper-case digit", 0, 'A'}, Damage{"not a digit", 63, 'g'},
+                            Damage{"its line feed", 64, ' '}}) {
+        SCOPED_TRACE(d.what);
+        std::string damaged = manifest;
+        damaged[line + d.offset] = d.to;
+        std::ofstream(sum, std::ios::binary | std::ios::trunc) << damaged;
+        Context fresh{rt, dir.path() + "/DATA"};
+        fresh.CAMFILE.file().set_full_check_limit(0);  // as a catalogue of a million cams
+        G_OPENFILES(fresh);
+        const auto first_in_page = static_cast<std::uint32_t>((std::uint64_t{page - 1} * MANIFEST_PAGE) / record + 2);
+        ASSERT_TRUE(fresh.CAMFILE.get_at(1)) << "a page before it reads";
+        try {
+            fresh.CAMFILE.get_at(first_in_page);
+            ADD_FAILURE() << "the program read on past a page it could not check";
+        } catch (const StopProgram& stop) {
+            EXPECT_EQ(std::string(stop.what()),
+                      "Cannot Read CAMFILE - Error: File differs from the catalogue as built: CAMFILE.DAT, page " +
+                          std::to_string(page) + " differs; restore it or rebuild DATA from the catalogue sources");
+        }
     }
 }
 

@@ -1,0 +1,232 @@
+// REVSCOUT.SUM: the bytes write_manifest lays down, derived again here from the files
+// themselves; a structure that is damaged or laid out otherwise is refused when the
+// manifest is read; a damaged page line fails only its own page.
+#include "data/manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "support/temp_data.h"
+
+namespace rs {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A DATA of every file the manifest lists, their bytes made up (the manifest does not
+// read them as records): most of a few bytes, TOPIC.DAT of three pages (the last
+// short), ENGMAKE.DAT empty.
+class ManifestFile : public ::testing::Test {
+protected:
+    ManifestFile() {
+        for (const std::string& name : manifest_files()) {
+            std::string bytes = name + " bytes";
+            if (name == "TOPIC.DAT") {
+                bytes.assign(2 * MANIFEST_PAGE + 5, '\0');
+                for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+            }
+            if (name == "ENGMAKE.DAT") bytes.clear();
+            write_text(data / name, bytes);
+        }
+        std::string error;
+        EXPECT_TRUE(write_manifest(data.string(), &error)) << error;
+        text = read_text(sum());
+        structure_end = text.find("\nEND ") + 1;
+    }
+    fs::path sum() const { return data / MANIFEST_NAME; }
+    ManifestState read(std::string* why) const {
+        Manifest m;
+        return read_manifest(data.string(), &m, why);
+    }
+    // The manifest with its structure replaced by `structure` and signed again, so that
+    // only its layout can give it away.
+    void write_signed(const std::string& structure) const {
+        const std::string end = "END " + to_hex(sha256(structure.data(), structure.size())) + "\n";
+        write_text(sum(), structure + end + text.substr(structure_end + end.size()));
+    }
+
+    testing::TempDir dir;
+    fs::path data = [this] {
+        fs::create_directories(dir.path() + "/DATA");
+        return fs::path(dir.path()) / "DATA";
+    }();
+    std::string text;           // the manifest as written
+    std::size_t structure_end;  // where its END line starts
+};
+
+TEST_F(ManifestFile, IsLaidOutStructureFirstThenThePageLinesAtTheirOffsets) {
+    const std::vector<std::string> lines = split_lines(text.substr(0, structure_end));
+    const std::vector<std::string> names = manifest_files();
+    ASSERT_EQ(lines.size(), names.size() + 1);
+    EXPECT_EQ(lines[0], "RSMANIFEST 2 65536");
+    const std::string end_line = text.substr(structure_end, 69);
+    EXPECT_EQ(end_line, "END " + to_hex(sha256(text.data(), structure_end)) + "\n") << "the END digest covers the structure";
+    std::uint64_t expect_at = structure_end + 69;  // the first block right after END
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const std::string bytes = read_text(data / names[i]);
+        const std::uint64_t pages = (bytes.size() + MANIFEST_PAGE - 1) / MANIFEST_PAGE;
+        EXPECT_EQ(lines[i + 1],
+                  "FILE " + names[i] + " " + std::to_string(bytes.size()) + " " + std::to_string(expect_at));
+        for (std::uint64_t p = 0; p < pages; ++p) {
+            const std::string page = bytes.substr(p * MANIFEST_PAGE, MANIFEST_PAGE);
+            EXPECT_EQ(text.substr(expect_at + p * 65, 65), to_hex(sha256(page.data(), page.size())) + "\n")
+                << "page " << p + 1;
+        }
+        expect_at += pages * 65;
+    }
+    EXPECT_EQ(expect_at, text.size()) << "the last block ends the file";
+
+    Manifest m;
+    std::string why;
+    ASSERT_EQ(read_manifest(data.string(), &m, &why), ManifestState::Loaded) << why;
+    EXPECT_EQ(m.files.size(), names.size());
+    const std::string topic = read_text(data / "TOPIC.DAT");
+    Digest third{};
+    ASSERT_TRUE(m.find("TOPIC.DAT")->page(2, &third));
+    EXPECT_EQ(third, sha256(topic.data() + 2 * MANIFEST_PAGE, 5));
+    EXPECT_FALSE(m.find("TOPIC.DAT")->page(3, &third)) << "no fourth page";
+    EXPECT_EQ(m.find("ENGMAKE.DAT")->page_count(), 0u);
+    EXPECT_TRUE(verify_manifest(data.string()).empty());
+}
+
+TEST_F(ManifestFile, AnyBitFlippedInTheStructureIsRefused) {
+    for (std::size_t at = 0; at < structure_end + 69; ++at)
+        for (int bit : {0, 5}) {
+            std::string damaged = text;
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+            write_text(sum(), damaged);
+            std::string why;
+            EXPECT_EQ(read(&why), ManifestState::Damaged) << "byte " << at << " bit " << bit;
+        }
+    // And check DATA says so, as one fault of the manifest's own.
+    std::string damaged = text;
+    damaged[structure_end / 2] ^= 0x02;
+    write_text(sum(), damaged);
+    const std::vector<ManifestFault> faults = verify_manifest(data.string());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].file, MANIFEST_NAME);
+    EXPECT_EQ(faults[0].message, "fails its checksum");
+}
+
+TEST_F(ManifestFile, AManifestCutOrLengthenedIsRefused) {
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n < structure_end + 69 + 130; ++n) lengths.push_back(n);
+    for (std::size_t n = text.size() - 70; n < text.size(); ++n) lengths.push_back(n);
+    for (std::size_t n : lengths) {
+        write_text(sum(), text.substr(0, n));
+        std::string why;
+        EXPECT_EQ(read(&why), ManifestState::Damaged) << "cut to " << n;
+    }
+    write_text(sum(), text + "\n");
+    std::string why;
+    EXPECT_EQ(read(&why), ManifestState::Damaged) << "a byte more";
+    EXPECT_EQ(why, "is not laid out as a manifest");
+}
+
+TEST_F(ManifestFile, AStructureSignedAgainButLaidOutOtherwiseIsRefused) {
+    const std::string structure = text.substr(0, structure_end);
+    // The line of CAMFILE.DAT and the offset it gives.
+    const std::size_t line = structure.find("FILE CAMFILE.DAT ");
+    const std::size_t off_at = structure.find(' ', line + 17) + 1;
+    const std::size_t off_end = structure.find('\n', off_at);
+    const std::uint64_t offset = std::stoull(structure.substr(off_at, off_end - off_at));
+    auto with_offset = [&](const std::string& value) {
+        return structure.substr(0, off_at) + value + structure.substr(off_end);
+    };
+    const std::size_t topic = structure.find("FILE TOPIC.DAT ");
+    const std::size_t topic_size = topic + 15;
+    struct Case {
+        const char* what;
+        std::string structure;
+    };
+    const std::vector<Case> cases = {
+        {"an offset off a line start", with_offset(std::to_string(offset + 1))},
+        {"an offset a line further on", with_offset(std::to_string(offset + 65))},
+        {"an offset outside the manifest", with_offset(std::to_string(text.size() + 65))},
+        {"an offset far outside the manifest", with_offset("999999999999999999")},
+        {"an offset into the structure", with_offset("0")},
+        {"an offset with a leading zero", with_offset("0" + std::to_string(offset))},
+        {"an offset with a sign", with_offset("+" + std::to_string(offset))},
+        {"no offset", structure.substr(0, off_at - 1) + structure.substr(off_end)},
+        {"a size of one page more", structure.substr(0, topic_size) + "196613" + structure.substr(topic_size + 6)},
+        {"a file line left out", structure.substr(0, line) + structure.substr(structure.find('\n', line) + 1)},
+        {"a file listed twice", structure + structure.substr(line, structure.find('\n', line) + 1 - line)},
+        {"an empty name", structure.substr(0, line + 5) + structure.substr(line + 16)},
+    };
+    ASSERT_EQ(structure.substr(topic_size, 7), "131077 ");
+    for (const Case& c : cases) {
+        write_signed(c.structure);
+        std::string why;
+        EXPECT_EQ(read(&why), ManifestState::Damaged) << c.what;
+        EXPECT_EQ(why, "is not laid out as a manifest") << c.what;
+    }
+    write_signed(structure);
+    std::string why;
+    EXPECT_EQ(read(&why), ManifestState::Loaded) << "signed again as it was: " << why;
+}
+
+TEST_F(ManifestFile, AVersionOneManifestIsRefused) {
+    // The same files as version 1 laid them out: each FILE line followed by its page
+    // lines, the END digest over all of them.
+    std::string v1 = "RSMANIFEST 1 65536\n";
+    for (const std::string& name : manifest_files()) {
+        const std::string bytes = read_text(data / name);
+        v1 += "FILE " + name + " " + std::to_string(bytes.size()) + "\n";
+        for (std::size_t off = 0; off < bytes.size(); off += MANIFEST_PAGE) {
+            const std::string page = bytes.substr(off, MANIFEST_PAGE);
+            v1 += to_hex(sha256(page.data(), page.size())) + "\n";
+        }
+    }
+    v1 += "END " + to_hex(sha256(v1.data(), v1.size())) + "\n";
+    write_text(sum(), v1);
+    std::string why;
+    EXPECT_EQ(read(&why), ManifestState::Damaged);
+    EXPECT_EQ(why, "fails its checksum");
+}
+
+TEST_F(ManifestFile, ADamagedPageLineFailsOnlyItsPage) {
+    // The second page line of TOPIC.DAT: the manifest still reads, and check DATA names
+    // that page of that file and nothing else.
+    Manifest m;
+    std::string why;
+    ASSERT_EQ(read_manifest(data.string(), &m, &why), ManifestState::Loaded);
+    const std::uint64_t at = m.find("TOPIC.DAT")->lines_at + 65;
+    for (const char to : {'0', 'A', '\n'}) {
+        std::string damaged = text;
+        damaged[at + 7] = damaged[at + 7] == to ? '1' : to;
+        write_text(sum(), damaged);
+        Manifest again;
+        ASSERT_EQ(read_manifest(data.string(), &again, &why), ManifestState::Loaded) << why;
+        Digest d{};
+        EXPECT_TRUE(again.find("TOPIC.DAT")->page(0, &d));
+        EXPECT_EQ(again.find("TOPIC.DAT")->page(1, &d), to == '0') << "only a hex digit reads as a digest";
+        const std::vector<ManifestFault> faults = verify_manifest(data.string());
+        ASSERT_EQ(faults.size(), 1u) << "with " << to;
+        EXPECT_EQ(faults[0].file, "TOPIC.DAT");
+        EXPECT_EQ(faults[0].message, "page 2 differs from the catalogue as built");
+    }
+}
+
+}  // namespace
+}  // namespace rs
