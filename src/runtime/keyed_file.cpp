@@ -11,16 +11,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "runtime/keyed_encoding.h"
 #include "runtime/keyed_impl.h"
 
 namespace rs {
-
-namespace {
-// What a person does about a catalogue file that differs from the one built.
-constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
-}  // namespace
 
 std::string file_error_text(int code, const std::string& detail) {
     auto with = [&](const char* base) { return detail.empty() ? std::string(base) : std::string(base) + ": " + detail; };
@@ -132,6 +128,7 @@ bool KeyedFile::Impl::load_keys() {
     keys_ready = false;
     keys.clear();
     stale.assign(spec.keys.size(), true);  // until found sound
+    key_differs.clear();
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
     // A key file recorded in the manifest is checked against it; any other one, when the
     // data file is small enough, entry by entry and against the data file's records.
@@ -170,8 +167,11 @@ bool KeyedFile::Impl::load_keys() {
         if (::stat(kp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return fail(ferr::Damaged, kp + " is not a regular file");
         std::string why;
-        stale[k] = !loaded[k].open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k)) ||
-                   (full[k] && loaded[k].entry_sum() != sums[k]);
+        const bool opened = loaded[k].open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
+        stale[k] = !opened || (full[k] && loaded[k].entry_sum() != sums[k]);
+        const std::string_view differs = keyed::DIFFERS_AS_BUILT;
+        if (!opened && digest(k) && key_differs.empty() && why.starts_with(differs))
+            key_differs = kp.substr(kp.find_last_of('/') + 1) + why.substr(differs.size());
     }
     for (std::size_t k = 0; k < spec.keys.size(); ++k)
         if (stale[k]) return fail(ferr::RebuildKeys);

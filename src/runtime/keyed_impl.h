@@ -14,6 +14,9 @@
 
 namespace rs {
 
+// What a person does about a catalogue file that differs from the one built.
+inline constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
+
 struct KeyedFile::Impl {
     explicit Impl(FileSpec s);
 
@@ -37,6 +40,8 @@ struct KeyedFile::Impl {
     std::function<void(WriteStep)> hook;
     std::size_t full_check_limit = std::size_t{8} << 20;
     std::vector<bool> stale;               // per key: found stale by the last load_keys
+    std::string key_differs;               // the first of those that differs from its digest:
+                                           // "ENGMAKE.K1 (page 1 differs)"; else empty
     std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
     std::vector<std::shared_ptr<const FileDigest>> key_digests;
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare

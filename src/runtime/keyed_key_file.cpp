@@ -249,11 +249,11 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (digest && digest->size != size) {
-        *why = "differs from the catalogue as built (size)";
+        *why = std::string(DIFFERS_AS_BUILT) + " (size)";
         return false;
     }
     if (digest && digest->page_size == 0) {
-        *why = "differs from the catalogue as built (page size)";
+        *why = std::string(DIFFERS_AS_BUILT) + " (page size)";
         return false;
     }
     std::uint8_t h[KEY_HEADER_SIZE];
@@ -321,7 +321,7 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
                 ok = passes(0) && passes(last);
         }
         if (!ok) {
-            *why = "differs from the catalogue as built (" + differs + ")";
+            *why = std::string(DIFFERS_AS_BUILT) + " (" + differs + ")";
             close();
             return false;
         }

@@ -24,6 +24,8 @@ constexpr std::uint64_t SMALL_KEY_FILE = 64 * 1024;
 // Files (key and data) up to this size (one page) are compared with their digest whole on open;
 // larger ones a page at a time as their pages are first needed.
 constexpr std::uint64_t EAGER_CHECK = 64 * 1024;
+// How open() begins its reason for a key file that does not match its digest.
+constexpr const char* DIFFERS_AS_BUILT = "differs from the catalogue as built";
 static_assert(SMALL_KEY_FILE <= EAGER_CHECK, "a key file held whole is checked whole at open");
 // A larger key file is read in blocks of KEY_BLOCK bytes, KEY_BLOCKS of them held (the
 // one used longest ago given up first). With a digest, the first block read of each of

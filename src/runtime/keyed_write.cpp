@@ -314,7 +314,13 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
         files[j].reset();
     }
     if (!m.clear_dirty()) return false;
-    if (!m.load_keys()) return false;
+    // A key file written anew that still differs from the manifest: the manifest's record
+    // of it is what is damaged (or the file it was built from), and rebuilding again
+    // would not help.
+    if (!m.load_keys())
+        return m.err == ferr::RebuildKeys && !m.key_differs.empty()
+                   ? m.fail(ferr::Differs, m.key_differs + ", also as rebuilt" + RESTORE_HINT)
+                   : false;
     show(100);
     return true;
 }

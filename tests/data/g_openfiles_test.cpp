@@ -233,6 +233,35 @@ TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
     }
 }
 
+TEST_F(OpenFiles, ADamagedPageLineOfAKeyFileStopsNamingItAfterOneRebuild) {
+    // ENGMAKE.K1 is sound but its line in the manifest is not: the key file is taken for
+    // stale and rebuilt, the same bytes come out and still do not match, and the
+    // program stops naming the key file rather than rebuilding for ever.
+    const std::string sum = dir.path() + "/DATA/REVSCOUT.SUM";
+    const std::string k1 = dir.path() + "/DATA/ENGMAKE.K1";
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string manifest = read(sum);
+    const std::string k1_bytes = read(k1);
+    const std::size_t at = manifest.find("\nFILE ENGMAKE.K1 ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t line = std::stoul(manifest.substr(manifest.find(' ', at + 17) + 1));
+    manifest[line + 5] = manifest[line + 5] == 'f' ? 'e' : 'f';
+    std::ofstream(sum, std::ios::binary | std::ios::trunc) << manifest;
+    try {
+        G_OPENFILES(ctx);
+        ADD_FAILURE() << "the program went on with ENGMAKE.K1 unchecked";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "Cannot Open ENGMAKE - Error: File differs from the catalogue as built: ENGMAKE.K1 (page 1 differs), "
+                  "also as rebuilt; restore it or rebuild DATA from the catalogue sources");
+    }
+    EXPECT_EQ(std::count(display.lines.begin(), display.lines.end(), "REBUILDING KEY FILES FOR ENGMAKE"), 1);
+    EXPECT_EQ(read(k1), k1_bytes) << "the key file rebuilt holds what it held";
+}
+
 TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {
     remove("TECHNOTE.DAT");
     G_OPENFILES(ctx);
