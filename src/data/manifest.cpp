@@ -17,7 +17,6 @@ namespace rs {
 namespace {
 
 constexpr char HEADER[] = "RSMANIFEST 2 65536\n";
-constexpr std::size_t LINE = 65;  // a page-digest line: 64 hex digits and a line feed
 constexpr std::size_t END_LINE = 4 + 64 + 1;
 constexpr std::size_t FIRST_READ = 8192;  // the structure of DATA's files takes ~2 KB
 
@@ -62,7 +61,7 @@ bool manifest_text(const std::string& dir, std::string* text, std::string* error
         std::uint64_t at = length + END_LINE;
         for (const auto& [name, d] : files) {
             structure += "FILE " + name + " " + std::to_string(d.size) + " " + std::to_string(at) + "\n";
-            at += d.pages.size() * LINE;
+            at += d.pages.size() * DIGEST_LINE;
         }
         if (structure.size() == length) break;
         length = structure.size();
@@ -116,10 +115,12 @@ bool parse_files(std::string_view structure, std::uint64_t total, std::shared_pt
         auto d = std::make_shared<FileDigest>();
         d->page_size = MANIFEST_PAGE;
         std::uint64_t offset = 0;
-        if (s1 == 0 || s2 == std::string_view::npos || !parse_number(line.substr(s1 + 1, s2 - s1 - 1), &d->size) ||
-            !parse_number(line.substr(s2 + 1), &offset) || offset != next || d->page_count() > (total - next) / LINE)
+        if (s1 == 0 || s2 == std::string_view::npos ||
+            !parse_number(line.substr(s1 + 1, s2 - s1 - 1), &d->size) ||
+            !parse_number(line.substr(s2 + 1), &offset) || offset != next ||
+            d->page_count() > (total - next) / DIGEST_LINE)
             return false;
-        next += d->page_count() * LINE;
+        next += d->page_count() * DIGEST_LINE;
         d->lines = lines;
         d->lines_at = offset;
         if (!out->files.emplace(std::string(line.substr(0, s1)), std::move(d)).second) return false;

@@ -45,18 +45,20 @@ bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* 
 }
 
 bool DigestLines::read(std::uint64_t at, std::size_t n, Digest* out) const {
-    constexpr std::size_t LINE = 65;
-    std::vector<char> text(n * LINE);
-    if (!fileio::pread_full(fd_.get(), text.data(), text.size(), at)) return false;
+    // A block's lines (16 at most, when a file is compared whole) without an allocation.
+    char small[16 * DIGEST_LINE];
+    std::vector<char> large(n > 16 ? n * DIGEST_LINE : 0);
+    char* text = n > 16 ? large.data() : small;
+    if (!fileio::pread_full(fd_.get(), text, n * DIGEST_LINE, at)) return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (text[i * LINE + 64] != '\n' || !from_hex(text.data() + i * LINE, 64, out + i)) return false;
+        if (text[i * DIGEST_LINE + 64] != '\n' || !from_hex(text + i * DIGEST_LINE, 64, out + i)) return false;
     return true;
 }
 
 bool FileDigest::pages_from(std::uint64_t first, std::size_t n, Digest* out) const {
     const std::uint64_t count = page_count();
     if (first > count || n > count - first) return false;
-    if (lines) return lines->read(lines_at + first * 65, n, out);
+    if (lines) return lines->read(lines_at + first * DIGEST_LINE, n, out);
     if (first + n > pages.size()) return false;
     std::copy_n(pages.begin() + static_cast<std::ptrdiff_t>(first), n, out);
     return true;

@@ -18,6 +18,7 @@ namespace rs {
 
 // Page-digest lines in an open file (a manifest), each 64 lower-case hex digits and a
 // line feed, read when asked for. Several threads may read at once.
+constexpr std::size_t DIGEST_LINE = 65;
 class DigestLines {
 public:
     explicit DigestLines(fileio::Fd fd) : fd_(std::move(fd)) {}

@@ -80,7 +80,8 @@ TEST_F(ManifestFile, IsLaidOutStructureFirstThenThePageLinesAtTheirOffsets) {
     ASSERT_EQ(lines.size(), names.size() + 1);
     EXPECT_EQ(lines[0], "RSMANIFEST 2 65536");
     const std::string end_line = text.substr(structure_end, 69);
-    EXPECT_EQ(end_line, "END " + to_hex(sha256(text.data(), structure_end)) + "\n") << "the END digest covers the structure";
+    EXPECT_EQ(end_line, "END " + to_hex(sha256(text.data(), structure_end)) + "\n")
+        << "the END digest covers the structure";
     std::uint64_t expect_at = structure_end + 69;  // the first block right after END
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
