@@ -18,6 +18,9 @@ namespace rs {
 namespace {
 
 constexpr const char* RESTORE = "; restore it or rebuild DATA from the catalogue sources";
+// Neither the program nor a rebuild of DATA replaces what is in the way of a file.
+constexpr const char* REMOVE_FILE = "; remove it, then restore it or rebuild DATA from the catalogue sources";
+constexpr const char* REMOVE_KEY = "; remove it, and the key file is rebuilt at the next start";
 
 // A message centred in the 80 columns of row 25, replacing the whole line.
 void show_message(Runtime& rt, const std::string& text) {
@@ -38,6 +41,12 @@ void warn(Runtime& rt, const std::string& text) {
 
 [[noreturn]] void refuse(Runtime& rt, const std::string& name, const std::string& why) {
     for (;;) rt.stop("Cannot Open " + name + " - Error: " + why);
+}
+
+// Something other than a file (a directory, a pipe) where a file of DATA belongs.
+bool in_the_way(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 bool empty_or_missing(const std::string& path) {
@@ -61,7 +70,8 @@ void check_config(Context& ctx, const Manifest* manifest) {
     const std::string path = ctx.data_path("CONFIG.DAT");
     PlainFile file(path, RecordTraits<ConfigGroup>::record_size);
     const bool open = file.open();
-    if (!open && file.error_code() != ferr::NoFile) refuse(rt, "CONFIG.DAT", file.error_text());
+    if (!open && file.error_code() != ferr::NoFile)
+        refuse(rt, "CONFIG.DAT", file.error_text() + (in_the_way(path) ? REMOVE_FILE : ""));
     if (!open || !(file.first() && file.next())) {
         warn(rt, "CONFIG.DAT IS MISSING OR SHORT: THE SAMPLE SETTINGS ARE USED");
         return;
@@ -92,7 +102,8 @@ void G_OPENFILES(Context& ctx) {
     Manifest manifest;
     std::string why;
     const ManifestState state = read_manifest(ctx.data_dir, &manifest, &why);
-    if (state == ManifestState::Damaged) refuse(rt, MANIFEST_NAME, why + RESTORE);
+    if (state == ManifestState::Damaged)
+        refuse(rt, MANIFEST_NAME, why + (in_the_way(ctx.data_path(MANIFEST_NAME)) ? REMOVE_FILE : RESTORE));
     const bool checked = state == ManifestState::Loaded;
     for (TableBase* table : ctx.tables()) {
         const std::string& name = table->name();
@@ -120,7 +131,11 @@ void G_OPENFILES(Context& ctx) {
         } else if (name == "TECHNOTE" && table->error_code() == ferr::NoFile) {
             if (table->create(ctx.data_dir)) continue;
         }
-        refuse(rt, name, table->error_text() + (listed && table->error_code() == ferr::NoFile ? RESTORE : ""));
+        std::string hint = listed && table->error_code() == ferr::NoFile ? RESTORE : "";
+        if (in_the_way(ctx.data_path(name + ".DAT"))) hint = REMOVE_FILE;
+        for (std::size_t k = 0; hint.empty() && k < table->file().spec().keys.size(); ++k)
+            if (in_the_way(ctx.data_path(name + ".K" + std::to_string(k + 1)))) hint = REMOVE_KEY;
+        refuse(rt, name, table->error_text() + hint);
     }
     check_config(ctx, checked ? &manifest : nullptr);
     if (!checked) warn(rt, "DATA HAS NO MANIFEST (" + std::string(MANIFEST_NAME) + "): ITS FILES CANNOT BE CHECKED");

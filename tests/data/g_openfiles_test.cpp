@@ -2,6 +2,8 @@
 // stale keys, the empty notes file, and the stop for anything else.
 #include "data/g_openfiles.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -290,6 +292,50 @@ TEST_F(OpenFiles, StopsOnAnyOtherMissingFileWithTheNoticeBehind) {
             EXPECT_GT(message.size(), std::string("Cannot Open  - Error: ").size() + std::string(name).size())
                 << "the error text follows";
         }
+    }
+}
+
+// Something else where a file belongs (a directory, a pipe) is never replaced, by the
+// program or by a rebuild of DATA: the stop names it and says to remove it first.
+TEST_F(OpenFiles, SomethingElseInPlaceOfAFileStopsSayingToRemoveIt) {
+    struct Case {
+        const char* file;
+        bool pipe;
+        const char* stop;  // the start of the message
+        const char* then;  // what the message says to do once it is removed
+    };
+    const Case cases[] = {
+        {"CAMFILE.DAT", false, "Cannot Open CAMFILE - Error: ", "restore it or rebuild DATA"},
+        {"TOPIC.DAT", true, "Cannot Open TOPIC - Error: ", "restore it or rebuild DATA"},
+        {"MAILLIST.DAT", false, "Cannot Open MAILLIST - Error: ", "restore it or rebuild DATA"},
+        {"CAMFILE.K1", false, "Cannot Open CAMFILE - Error: ", "rebuilt"},
+        {"USAGE.K1", true, "Cannot Open USAGE - Error: ", "rebuilt"},
+        {"CONFIG.DAT", false, "Cannot Open CONFIG.DAT - Error: ", "restore it or rebuild DATA"},
+        {"CONFIG.DAT", true, "Cannot Open CONFIG.DAT - Error: ", "restore it or rebuild DATA"},
+        {"REVSCOUT.SUM", false, "Cannot Open REVSCOUT.SUM - Error: ", "restore it or rebuild DATA"},
+    };
+    const std::string data = dir.path() + "/DATA/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.pipe ? " as a pipe" : " as a directory"));
+        const std::string path = data + c.file;
+        const std::string keep = dir.path() + "/kept";
+        std::filesystem::rename(path, keep);
+        if (c.pipe) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        else std::filesystem::create_directory(path);
+        Context fresh{rt, dir.path() + "/DATA"};
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on";
+        } catch (const StopProgram& stop) {
+            const std::string message = stop.what();
+            EXPECT_EQ(message.rfind(c.stop, 0), 0u) << message;
+            EXPECT_NE(message.find(c.file), std::string::npos) << message;
+            EXPECT_NE(message.find("remove it"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.then), std::string::npos) << message;
+        }
+        for (TableBase* t : fresh.tables()) t->close();
+        std::filesystem::remove(path);
+        std::filesystem::rename(keep, path);
     }
 }
 
