@@ -159,8 +159,12 @@ void message_box(Screen& screen, const std::vector<std::string>& lines) {
 }  // namespace
 
 void Runtime::stop(const std::string& message) {
-    // One line of up to 76 characters; a longer message goes on up to four lines.
-    message_box(screen, message.size() <= 76 ? std::vector<std::string>{message} : wrap_lines(message, 76, 4));
+    // One line of up to 76 characters; a longer message goes on up to four lines. When
+    // the program waits for a key before it ends, the box says so.
+    std::vector<std::string> lines =
+        message.size() <= 76 ? std::vector<std::string>{message} : wrap_lines(message, 76, 4);
+    if (wait_on_stop_) lines.emplace_back("Press any key to end RevScout");
+    message_box(screen, lines);
     screen.cursor_off();
     refresh();
     if (wait_on_stop_) {
