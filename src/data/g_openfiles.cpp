@@ -49,6 +49,11 @@ bool in_the_way(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool empty_or_missing(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0);
@@ -132,6 +137,9 @@ void G_OPENFILES(Context& ctx) {
             if (table->create(ctx.data_dir)) continue;
         }
         std::string hint = listed && table->error_code() == ferr::NoFile ? RESTORE : "";
+        if (table->error_code() == ferr::NoFile && !is_directory(ctx.data_dir))
+            hint = "; there is no directory " + ctx.data_dir +
+                   ": start RevScout in the directory that holds DATA";
         if (in_the_way(ctx.data_path(name + ".DAT"))) hint = REMOVE_FILE;
         for (std::size_t k = 0; hint.empty() && k < table->file().spec().keys.size(); ++k)
             if (in_the_way(ctx.data_path(name + ".K" + std::to_string(k + 1)))) hint = REMOVE_KEY;

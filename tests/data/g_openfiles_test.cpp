@@ -339,5 +339,21 @@ TEST_F(OpenFiles, SomethingElseInPlaceOfAFileStopsSayingToRemoveIt) {
     }
 }
 
+// Started where there is no DATA at all (the wrong working directory): the stop at the
+// first file says so, not only that the file is missing.
+TEST_F(OpenFiles, NoDataDirectoryStopsSayingWhereToStart) {
+    std::filesystem::rename(dir.path() + "/DATA", dir.path() + "/elsewhere");
+    Context fresh{rt, dir.path() + "/DATA"};
+    try {
+        G_OPENFILES(fresh);
+        ADD_FAILURE() << "the program went on without DATA";
+    } catch (const StopProgram& stop) {
+        const std::string message = stop.what();
+        EXPECT_EQ(message.rfind("Cannot Open ENGMAKE - Error: File not found", 0), 0u) << message;
+        EXPECT_NE(message.find("there is no directory " + dir.path() + "/DATA"), std::string::npos) << message;
+        EXPECT_NE(message.find("start RevScout in the directory that holds DATA"), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 }  // namespace rs
