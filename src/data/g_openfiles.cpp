@@ -88,8 +88,10 @@ void check_config(Context& ctx, const Manifest* manifest) {
     PageCheck check(digest, "CONFIG.DAT");
     struct stat st {};
     std::string why;
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || static_cast<std::uint64_t>(st.st_size) != digest->size)
-        why = "size";
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        why = "cannot be read: " + fileio::errno_text(errno);
+    else if (static_cast<std::uint64_t>(st.st_size) != digest->size)
+        why = std::to_string(st.st_size) + " bytes instead of " + std::to_string(digest->size);
     else
         check.check_all(fd.get(), &why);
     if (!why.empty())

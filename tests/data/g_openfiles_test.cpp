@@ -355,5 +355,37 @@ TEST_F(OpenFiles, NoDataDirectoryStopsSayingWhereToStart) {
     }
 }
 
+// A configuration of another length than built stops saying how long it is and should be;
+// one changed in place, which page differs.
+TEST_F(OpenFiles, AConfigurationThatDiffersStopsSayingHow) {
+    const std::string path = dir.path() + "/DATA/CONFIG.DAT";
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string size = std::to_string(bytes.size());
+    const std::string longer = std::to_string(bytes.size() + 1);
+    std::string changed = bytes;
+    changed[10] = static_cast<char>(changed[10] ^ 0x01);
+    const std::pair<std::string, std::string> cases[] = {
+        {bytes + "x", "CONFIG.DAT, " + longer + " bytes instead of " + size + "; restore it or rebuild DATA"},
+        {changed, "CONFIG.DAT, page 1 differs; restore it or rebuild DATA"},
+    };
+    for (const auto& [content, says] : cases) {
+        SCOPED_TRACE(says);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+        Context fresh{rt, dir.path() + "/DATA"};
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on";
+        } catch (const StopProgram& stop) {
+            const std::string message = stop.what();
+            EXPECT_EQ(message.rfind("Cannot Open CONFIG.DAT - Error: ", 0), 0u) << message;
+            EXPECT_NE(message.find(says), std::string::npos) << message;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rs
