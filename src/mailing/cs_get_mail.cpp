@@ -5,9 +5,9 @@
 #include "data/context.h"
 #include "mailing/mailing.h"
 #include "output/popup_frame.h"
+#include "picklists/choice_popup.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "runtime/keys.h"
 
 namespace rs {
 
@@ -21,23 +21,9 @@ void CS_GET_MAIL(Context& ctx) {
     form.placeholder(wrow(form, 5), wcol(form, 29));
     form.menu(ctx.YES_NO, {{wrow(form, 3), wcol(form, 5), "NO"}, {wrow(form, 5), wcol(form, 5), "YES"}}, 0x1F, 25);
     form.placeholder(wrow(form, 5), wcol(form, 8));
-    form.open();
-    ctx.rt.screen.cursor_off();
-    for (;;) {
-        const int field = form.accept_screen();
-        if (field == 0) return;
-        switch (field) {
-            case 1:
-                if (form.last_key() == key::Esc) return;
-                break;
-            case 2:
-                if (ctx.YES_NO == "NO") GET_NAME(ctx);
-                return;
-            case 3:
-                ctx.ACTION = 0;
-                return;
-        }
-    }
+    run_choice_popup(ctx, form, [&] {
+        if (ctx.YES_NO == "NO") GET_NAME(ctx);
+    });
 }
 
 }  // namespace rs

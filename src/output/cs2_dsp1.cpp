@@ -4,7 +4,7 @@
 #include "data/context.h"
 #include "output/output.h"
 #include "output/popup_frame.h"
-#include "output/recommendation_loop.h"
+#include "picklists/print_pause_loop.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
 
@@ -47,7 +47,7 @@ void CS2_DSP1(Context& ctx) {
 
     // The description lines take the colour found where they start.
     const int desc_row = R(10), desc_col = C(23);
-    run_recommendation_screen(ctx, form, [&] {
+    run_print_pause_screen(ctx, form, [&] {
         int_adv = cam.INT_ADV_DUR;
         exh_adv = cam.EXH_ADV_DUR;
         int_050 = cam.INT_DUR_050;
@@ -61,7 +61,7 @@ void CS2_DSP1(Context& ctx) {
         const int colour = ctx.rt.screen.at(desc_row, desc_col).attr;
         for (int i = 0; i < 3; ++i)
             ctx.rt.screen.put_text(desc_row + i, desc_col, cam.DESC_LINE[static_cast<std::size_t>(i)].view(), colour);
-    });
+    }, CS2_RPT);
 }
 
 }  // namespace rs

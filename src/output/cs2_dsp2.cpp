@@ -5,7 +5,7 @@
 #include "data/context.h"
 #include "output/output.h"
 #include "output/popup_frame.h"
-#include "output/recommendation_loop.h"
+#include "picklists/print_pause_loop.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
 
@@ -30,13 +30,13 @@ void CS2_DSP2(Context& ctx) {
     if (ctx.MESSAGES.get(key::MES_KEY1)) lines = ctx.MES.TEXT_LINE;
 
     const int text_row = R(6), text_col = C(4);
-    run_recommendation_screen(ctx, form, [&] {
+    run_print_pause_screen(ctx, form, [&] {
         title = centred(ctx.CAM_MSG.view(), 50);
         form.draw();
         const int colour = ctx.rt.screen.at(text_row, text_col).attr;
         for (int i = 0; i < 4; ++i)
             ctx.rt.screen.put_text(text_row + i, text_col, lines[static_cast<std::size_t>(i)].view(), colour);
-    });
+    }, CS2_RPT);
 }
 
 }  // namespace rs

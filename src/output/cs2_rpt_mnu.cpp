@@ -5,9 +5,9 @@
 #include "data/context.h"
 #include "output/output.h"
 #include "output/popup_frame.h"
+#include "picklists/choice_popup.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "runtime/keys.h"
 
 namespace rs {
 
@@ -22,28 +22,14 @@ void CS2_RPT_MNU(Context& ctx) {
     form.menu(ctx.REPORT_MODE,
               {{wrow(form, 3), wcol(form, 4), "SCREEN"}, {wrow(form, 5), wcol(form, 4), "PRINT"}}, 0x1F, 26);
     form.placeholder(wrow(form, 5), wcol(form, 9));
-    form.open();
-    ctx.rt.screen.cursor_off();
-    for (;;) {
-        const int field = form.accept_screen();
-        if (field == 0) return;
-        switch (field) {
-            case 1:
-                if (form.last_key() == key::Esc) return;
-                break;
-            case 2:
-                if (ctx.REPORT_MODE == "PRINT")
-                    CS2_RPT(ctx);
-                else if (ctx.WORKSHEET.CAM_FOUND != 0)
-                    CS2_DSP1(ctx);
-                else
-                    CS2_DSP2(ctx);
-                return;
-            case 3:
-                ctx.ACTION = 0;
-                return;
-        }
-    }
+    run_choice_popup(ctx, form, [&] {
+        if (ctx.REPORT_MODE == "PRINT")
+            CS2_RPT(ctx);
+        else if (ctx.WORKSHEET.CAM_FOUND != 0)
+            CS2_DSP1(ctx);
+        else
+            CS2_DSP2(ctx);
+    });
 }
 
 }  // namespace rs

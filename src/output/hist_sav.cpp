@@ -5,7 +5,6 @@
 // and flushed before HIST_SAV returns; a partial record left at the end by an append
 // that was cut short is replaced by the next one. A history that cannot be written
 // does not stop the selection: a pop-up says so and a key carries on.
-#include <algorithm>
 #include <string>
 
 #include "data/context.h"
@@ -54,29 +53,6 @@ HisRecord history_record(const Context& ctx) {
     return h;
 }
 
-// A box in the middle of the screen saying the history was not written and why; any
-// key closes it. The key is no answer: the last key stays what it was.
-void tell_not_saved(Context& ctx, const std::string& why) {
-    Runtime& rt = ctx.rt;
-    const std::string head = "This selection could not be saved in the history:";
-    std::string reason = why.empty() ? "the file could not be written" : why;
-    reason = reason.substr(0, 70);
-    const std::string foot = "Press any key to go on";
-    const int width = static_cast<int>(std::max({head.size(), reason.size(), foot.size()})) + 6;
-    const Rect box{10, (kCols - width) / 2 + 1, 6, width};
-    rt.screen.save_window(box);
-    rt.screen.blank(box, 0x4F);
-    rt.screen.box(box, false, 0x4F);
-    rt.screen.put_text(box.row + 1, box.col + 3, head);
-    rt.screen.put_text(box.row + 2, box.col + 3, reason);
-    rt.screen.put_text(box.row + 4, box.col + (width - static_cast<int>(foot.size())) / 2, foot, 0x4E);
-    rt.screen.cursor_off();
-    const int saved_key = rt.last_key();
-    rt.wait_key();
-    rt.set_last_key(saved_key);
-    rt.screen.restore_window();
-}
-
 }  // namespace
 
 void HIST_SAV(Context& ctx) {
@@ -87,7 +63,9 @@ void HIST_SAV(Context& ctx) {
     const bool saved = open && file.append();
     const std::string why = file.error_text();
     file.close();
-    if (!saved) tell_not_saved(ctx, why);
+    if (!saved)
+        ctx.rt.notify("This selection could not be saved in the history: " +
+                      (why.empty() ? std::string("the file could not be written") : why));
 }
 
 }  // namespace rs

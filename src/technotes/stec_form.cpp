@@ -4,6 +4,7 @@
 // reject key leave with ACTION as it was; F8 prints the note and comes back to the
 // prompt; any other key at the prompt beeps.
 #include "data/context.h"
+#include "picklists/print_pause_loop.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
 #include "technotes/technotes.h"
@@ -39,9 +40,7 @@ void STEC_FORM(Context& ctx) {
     form.placeholder(7, 68);
     form.pause(24, 23, "Press (Enter) to select another note ", 0x17);
     form.placeholder(24, 60);
-    form.open();
-    ctx.rt.screen.cursor_off();
-    for (;;) {
+    run_print_pause_screen(ctx, form, [&] {
         topic_no = ctx.TOPIC_NO;
         note_no = ctx.TEC.NOTE_NO;
         topic_desc = ctx.TOPIC_DESC.view();
@@ -51,41 +50,7 @@ void STEC_FORM(Context& ctx) {
         const std::uint8_t colour = ctx.rt.screen.at(kTextRow, kTextCol).attr;
         for (int i = 0; i < 15; ++i)
             ctx.rt.screen.put_text(kTextRow + i, kTextCol, ctx.TEC.NOTE_LINE[static_cast<std::size_t>(i)].view(), colour);
-        form.reset_alerts();
-        form.alert(key::Accept);
-        form.alert(key::Reject);
-        form.alert(key::F8);
-        const int field = form.accept();
-        const int k = form.last_key();
-        if (k == key::F8) {
-            const std::int16_t saved = ctx.ACTION;
-            STEC_RPT2(ctx);
-            ctx.ACTION = saved;
-            form.select(field);
-            continue;
-        }
-        if (k == key::Reject) return;
-        if (k == key::Accept) {
-            form.take_all();
-            form.select_current();
-            form.complete_all();
-            continue;
-        }
-        switch (field) {
-            case 1:
-                if (k == key::Esc) return;
-                break;
-            case 2:
-                if (k != key::Enter && k != key::None) {
-                    ctx.rt.bell();
-                    form.select(2);
-                }
-                break;
-            case 3:
-                ctx.ACTION = 0;
-                return;
-        }
-    }
+    }, STEC_RPT2);
 }
 
 }  // namespace rs

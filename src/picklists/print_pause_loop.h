@@ -1,20 +1,21 @@
-// The input loop shared by the two recommendation screens (CS2_DSP1, CS2_DSP2): an
-// entry point, the pause prompt "Press Enter to Continue" and an end point. F8 prints
-// the full report and comes back to the prompt; Enter or the accept key leave with
-// ACTION = 0; Esc (backing up to the entry point) or the reject key leave with ACTION
-// unchanged. `redraw` runs before every wait.
+// The input loop of the screens that show a result and wait at a pause prompt (the two
+// recommendation screens CS2_DSP1 and CS2_DSP2, the note form STEC_FORM): an entry
+// point, the pause prompt and an end point. F8 runs `print` and comes back to the
+// prompt; Enter or the accept key leave with ACTION = 0; Esc (backing up to the entry
+// point) or the reject key leave with ACTION unchanged; any other key at the prompt
+// beeps. `redraw` runs before every wait.
 #pragma once
 
 #include <functional>
 
 #include "data/context.h"
-#include "output/output.h"
 #include "runtime/form.h"
 #include "runtime/keys.h"
 
 namespace rs {
 
-inline void run_recommendation_screen(Context& ctx, Form& form, const std::function<void()>& redraw) {
+inline void run_print_pause_screen(Context& ctx, Form& form, const std::function<void()>& redraw,
+                                   const std::function<void(Context&)>& print) {
     form.open();
     ctx.rt.screen.cursor_off();
     for (;;) {
@@ -27,7 +28,7 @@ inline void run_recommendation_screen(Context& ctx, Form& form, const std::funct
         const int k = form.last_key();
         if (k == key::F8) {
             const std::int16_t saved = ctx.ACTION;
-            CS2_RPT(ctx);
+            print(ctx);
             ctx.ACTION = saved;
             form.select(field);
             continue;
