@@ -306,7 +306,7 @@ bool KeyIndex::open(const std::string& path, const KeyHeader& expect, bool full,
         std::string differs;
         bool ok = true;
         if (!owned_.empty()) {
-            ok = check_->check_mapped(owned_.data(), 0, want, &differs);
+            ok = check_->check_bytes(owned_.data(), 0, want, &differs);
         } else {
             // Up to EAGER_CHECK every page now, else the first and the last.
             const std::uint64_t page_size = digest->page_size;

@@ -107,7 +107,7 @@ bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* w
     return true;
 }
 
-bool PageCheck::check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why) {
+bool PageCheck::check_bytes(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why) {
     if (left_ == 0 || n == 0) return true;
     const std::uint32_t ps = digest_->page_size;
     const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);

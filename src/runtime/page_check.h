@@ -66,10 +66,10 @@ public:
     bool done() const { return left_ == 0; }
 
     // Checks every page of [off, off + n) not checked yet, reading them from fd / from
-    // the mapping of the whole file at base. False with *why on a page that differs or
+    // the whole file held in memory at base. False with *why on a page that differs or
     // cannot be read.
     bool check(int fd, std::uint64_t off, std::uint64_t n, std::string* why);
-    bool check_mapped(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
+    bool check_bytes(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
     // Checks every page not checked yet, the whole file: in blocks of many pages, each
     // read in one go, taken in turn by as many threads as whole_check_threads gives (or
     // `threads`). A failure names the first page that differs or cannot be read, as
