@@ -108,4 +108,16 @@ bool PlainFile::append() {
     return succeed();
 }
 
+bool PlainFile::cut_partial_tail() {
+    if (!fd_.valid()) return fail(ferr::NotOpen);
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return fail(ferr::Damaged, fileio::errno_text(errno));
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size % buf_.size() == 0) return succeed();
+    const std::uint64_t whole = size - size % buf_.size();
+    if (::ftruncate(fd_.get(), static_cast<off_t>(whole)) != 0 || ::fsync(fd_.get()) != 0)
+        return fail(ferr::WriteFailed, fileio::errno_text(errno));
+    return succeed();
+}
+
 }  // namespace rs

@@ -34,6 +34,9 @@ public:
     // Writes buffer() after the last whole record, then flushes; it becomes the record
     // last read. A partial record left at the end by an interrupted append is replaced.
     bool append();
+    // Cuts off a partial record at the end (an append cut short, never reported done),
+    // then flushes; true when the file ends on a whole record.
+    bool cut_partial_tail();
 
     std::uint8_t* buffer() { return buf_.data(); }
     const std::uint8_t* buffer() const { return buf_.data(); }

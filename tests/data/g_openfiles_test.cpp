@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "data/context.h"
+#include "data/history_record.h"
 #include "data/manifest.h"
 #include "data/procedures.h"
 #include "support/screen_rows.h"
@@ -385,6 +386,17 @@ TEST_F(OpenFiles, AConfigurationThatDiffersStopsSayingHow) {
             EXPECT_NE(message.find(says), std::string::npos) << message;
         }
     }
+}
+
+// A run killed while it appended to the history: the next start keeps every whole
+// record and cuts the part of the one never reported saved.
+TEST_F(OpenFiles, AHistoryRecordCutShortIsCutOffAtTheNextStart) {
+    const std::string path = dir.path() + "/DATA/HISTORY.DAT";
+    const std::string whole(2 * HISTORY_RECORD_SIZE, 'h');
+    std::ofstream(path, std::ios::binary) << whole << std::string(109, 't');
+    G_OPENFILES(ctx);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), whole);
 }
 
 }  // namespace

@@ -60,6 +60,23 @@ TEST(PlainFile, AnAppendReplacesATornLastRecord) {
     EXPECT_EQ(read_bytes(path), (std::vector<std::uint8_t>{'a', 'a', 'a', 'b', 'b', 'b'}));
 }
 
+TEST(PlainFile, CuttingAPartialTailKeepsEveryWholeRecord) {
+    TempDir dir;
+    const std::string path = dir.file("HISTORY.DAT");
+    PlainFile f(path, 3);
+    write_bytes(path, {'a', 'a', 'a', 'b', 'b', 'b', 'x', 'y'});  // an append cut short
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.cut_partial_tail()) << f.error_text();
+    EXPECT_EQ(read_bytes(path), (std::vector<std::uint8_t>{'a', 'a', 'a', 'b', 'b', 'b'}));
+    ASSERT_TRUE(f.cut_partial_tail()) << "a file of whole records is left as it is";
+    EXPECT_EQ(read_bytes(path).size(), 6u);
+    f.close();
+    write_bytes(path, {'x'});
+    ASSERT_TRUE(f.open());
+    ASSERT_TRUE(f.cut_partial_tail());
+    EXPECT_TRUE(read_bytes(path).empty()) << "a first record cut short leaves an empty file";
+}
+
 TEST(PlainFile, Errors) {
     TempDir dir;
     PlainFile missing(dir.file("RECNUM.DAT"), 4);
