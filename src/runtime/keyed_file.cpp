@@ -250,12 +250,15 @@ bool KeyedFile::open(const std::string& dir) {
         m.data_check = std::make_unique<PageCheck>(m.data_digest, file);
         if (size <= keyed::EAGER_CHECK && !m.data_check->check_all(fd.get(), &why))
             return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
-    } else if (size % m.rec_len != 0 && fileio::file_exists(m.dirty_path())) {
+    } else if (fileio::file_exists(m.dirty_path())) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
-        // marker makes load_keys() ask for a rebuild.
-        const std::uint64_t whole = size - size % m.rec_len;
-        if (::ftruncate(fd.get(), static_cast<off_t>(whole)) == 0) size = whole;
+        // marker makes load_keys() ask for a rebuild. A change is written again whole.
+        if (size % m.rec_len != 0) {
+            const std::uint64_t whole = size - size % m.rec_len;
+            if (::ftruncate(fd.get(), static_cast<off_t>(whole)) == 0) size = whole;
+        }
+        if (size % m.rec_len == 0 && !m.redo_change(fd.get(), size)) return false;
     }
     if (size % m.rec_len != 0) return m.fail(ferr::BadSize);
     if (size / m.rec_len > UINT32_MAX) return m.fail(ferr::Damaged, path + " holds too many records");

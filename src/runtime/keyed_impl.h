@@ -87,7 +87,12 @@ struct KeyedFile::Impl {
     void position_at(int k, const std::uint8_t* probe, std::size_t n);
 
     // Writing (keyed_write.cpp).
-    bool mark_dirty();
+    // The marker of a write in progress; a change gives the record it writes at `at`.
+    bool mark_dirty(const std::uint8_t* redo = nullptr, std::uint32_t at = 0);
+    // At open, with the marker present: writes again the record of a change the marker
+    // holds whole (one cut short by a crash is then whole and new). A marker without
+    // one, or cut short itself (the data file was not touched yet), changes nothing.
+    bool redo_change(int data_fd, std::uint64_t size);
     bool clear_dirty();
     bool write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
                         std::uint64_t entry_sum, std::uint32_t record_count);

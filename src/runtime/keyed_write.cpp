@@ -1,14 +1,17 @@
 // KeyedFile writing: create, rebuild_keys, add and change. Every write follows one
 // order so that a crash at any point loses nothing that was reported written: the dirty
-// marker first, then the record (written and flushed), then each key file replaced by a
-// flushed new copy, then the marker removed. An open that finds the marker, or a key
-// file that no longer matches the data file, reports RebuildKeys.
+// marker first (for a change, holding the new record), then the record (written and
+// flushed), then each key file replaced by a flushed new copy, then the marker removed.
+// An open that finds the marker writes a change's record again, and reports RebuildKeys
+// for it as for a key file that no longer matches the data file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include "runtime/keyed_file.h"
 #include "runtime/keyed_impl.h"
 #include "runtime/keyed_sort.h"
+#include "runtime/sha256.h"
 
 namespace rs {
 namespace {
@@ -45,11 +49,49 @@ bool KeyedFile::Impl::writable() {
     return true;
 }
 
-bool KeyedFile::Impl::mark_dirty() {
+bool KeyedFile::Impl::mark_dirty(const std::uint8_t* redo, std::uint32_t at) {
+    std::string marker = DIRTY_TEXT;
+    if (redo) {
+        // The record a change is about to write over record `at`, so that an open after a
+        // crash can write it whole again: a write cut short would leave a record that is
+        // part new, part old.
+        marker += "REDO " + std::to_string(at) + " " + std::to_string(rec_len) + " " +
+                to_hex(sha256(redo, rec_len)) + "\n";
+        marker.append(reinterpret_cast<const char*>(redo), rec_len);
+    }
     fileio::Fd fd(::open(dirty_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid() || !fileio::pwrite_full(fd.get(), DIRTY_TEXT, sizeof DIRTY_TEXT - 1, 0) ||
+    if (!fd.valid() || !fileio::pwrite_full(fd.get(), marker.data(), marker.size(), 0) ||
         ::fsync(fd.get()) != 0 || !fileio::fsync_dir(dir))
         return fail(ferr::WriteFailed, fileio::errno_text(errno));
+    return true;
+}
+
+bool KeyedFile::Impl::redo_change(int data_fd, std::uint64_t size) {
+    fileio::Fd fd(::open(dirty_path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20))
+        return true;  // nothing to write again; the keys are rebuilt as for any marker
+    std::string marker(static_cast<std::size_t>(st.st_size), '\0');
+    if (!fileio::pread_full(fd.get(), marker.data(), marker.size(), 0)) return true;
+    const std::size_t line = marker.find("\nREDO ");
+    if (line == std::string::npos) return true;
+    const std::size_t end = marker.find('\n', line + 1);
+    if (end == std::string::npos) return true;
+    unsigned long at = 0, len = 0;
+    char hex[65] = {};
+    if (std::sscanf(marker.c_str() + line + 1, "REDO %lu %lu %64s", &at, &len, hex) != 3) return true;
+    const std::size_t body = end + 1;
+    Digest want{};
+    if (len != rec_len || marker.size() - body != rec_len || !from_hex(hex, 64, &want) ||
+        sha256(marker.data() + body, rec_len) != want)
+        return true;  // the marker was cut short: its change never reached the data file
+    if (at == 0 || std::uint64_t{at} * rec_len > size)
+        return fail(ferr::Damaged, spec.name + ".DIRTY names record " + std::to_string(at) + ", past the end of " +
+                                       spec.name + ".DAT");
+    if (!fileio::pwrite_full(data_fd, marker.data() + body, rec_len, std::uint64_t{at - 1} * rec_len) ||
+        ::fdatasync(data_fd) != 0)
+        return fail(ferr::WriteFailed, "cannot finish the interrupted change of record " + std::to_string(at) +
+                                           " of " + spec.name + ".DAT: " + fileio::errno_text(errno));
     return true;
 }
 
@@ -370,7 +412,7 @@ bool KeyedFile::change() {
         return m.fail(ferr::Damaged, "cannot read record " + std::to_string(at) + ": " + fileio::errno_text(errno));
     if (m.unique_clash(m.buf.data(), at)) return false;
 
-    if (!m.mark_dirty()) return false;
+    if (!m.mark_dirty(m.buf.data(), at)) return false;
     m.step(WriteStep::MarkDirty);
     if (!fileio::pwrite_full(m.data.get(), m.buf.data(), m.rec_len, std::uint64_t{at - 1} * m.rec_len))
         return m.fail(ferr::WriteFailed, fileio::errno_text(errno));

@@ -96,8 +96,9 @@ TEST(KeyedFileCrash, AWriteInterruptedAtEveryStepLosesNothingReported) {
             std::vector<Row> rows = recover(dir, label);
             rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.tag == 999; }),
                        rows.end());
-            // Once the record is written the rebuild finds it; before that, the old state.
-            const bool written = !crashed || *crashed != WriteStep::MarkDirty;
+            // Once the record is written the rebuild finds it; before that, the old state
+            // for an add, while a change's marker already holds the record it writes.
+            const bool written = !crashed || *crashed != WriteStep::MarkDirty || op.name == std::string("change");
             EXPECT_EQ(rows, sorted(written ? op.after : op.before)) << label;
             if (!crashed) break;
             interrupted_at.insert(*crashed);
@@ -156,6 +157,50 @@ TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
     KeyedFile f(tiny_spec());
     EXPECT_FALSE(f.open(dir.path()));
     EXPECT_EQ(f.error_code(), ferr::BadSize);
+}
+
+// A change cut short by the machine, part of its record written over the old one: the
+// marker holds the whole new record and the next open writes it again. A marker cut
+// short itself (the data file not touched yet) leaves the old record.
+TEST(KeyedFileCrash, AChangeCutShortIsWrittenWholeAtTheNextOpen) {
+    const Row changed{-50, "AAA", 301, "chg"};
+    std::vector<Row> with_change = COMMITTED;
+    with_change[2] = changed;
+    struct Case {
+        const char* what;
+        bool marker_whole;
+        std::vector<Row> found;
+    };
+    for (const Case& c : {Case{"record torn", true, with_change}, Case{"marker torn", false, COMMITTED}}) {
+        TempDir dir;
+        std::vector<std::uint8_t> old_data;
+        {
+            KeyedFile f(tiny_spec());
+            ASSERT_TRUE(f.create(dir.path()));
+            add_rows(f, COMMITTED);
+            old_data = read_bytes(dir.file("TINY.DAT"));
+            f.set_write_hook([&](WriteStep s) {
+                if (s == WriteStep::DataFlushed) throw Crash{};
+            });
+            ASSERT_TRUE(f.get_at(3));
+            put_row(f.buffer(), changed);
+            EXPECT_THROW(f.change(), Crash);
+        }
+        // The record's second half is the old one again, as a write cut at a page leaves it.
+        std::vector<std::uint8_t> data = read_bytes(dir.file("TINY.DAT"));
+        const std::size_t rec = REC + MEMO;
+        ASSERT_NE(data, old_data);
+        std::copy(old_data.begin() + 2 * rec + rec / 2, old_data.begin() + 3 * rec, data.begin() + 2 * rec + rec / 2);
+        if (!c.marker_whole) {
+            data = old_data;  // nothing reached the data file
+            std::vector<std::uint8_t> marker = read_bytes(dir.file("TINY.DIRTY"));
+            marker.resize(marker.size() - 5);
+            write_bytes(dir.file("TINY.DIRTY"), marker);
+        }
+        write_bytes(dir.file("TINY.DAT"), data);
+        EXPECT_EQ(recover(dir, c.what), sorted(c.found)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("TINY.DIRTY"))) << c.what;
+    }
 }
 
 TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
