@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,8 +26,14 @@ bool DirLock::lock(const std::string& dir) {
                                           : "Cannot lock " + dir + ": " + fileio::errno_text(errno);
         return false;
     }
+    // Written over the last holder's id, the file cut only when that one was longer: a
+    // truncation to nothing first would make the file system free and flush its block
+    // at every start.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd.get(), 0) == 0) (void)fileio::pwrite_full(fd.get(), pid.data(), pid.size(), 0);
+    struct stat st {};
+    if (fileio::pwrite_full(fd.get(), pid.data(), pid.size(), 0) && ::fstat(fd.get(), &st) == 0 &&
+        static_cast<std::size_t>(st.st_size) > pid.size())
+        (void)::ftruncate(fd.get(), static_cast<off_t>(pid.size()));
     fd_ = std::move(fd);
     message_.clear();
     return true;

@@ -11,6 +11,8 @@ namespace rs {
 namespace {
 
 using rs::testing::TempDir;
+using rs::testing::read_bytes;
+using rs::testing::write_bytes;
 
 // Runs DirLock::lock in a child process; its exit status says whether it got the lock.
 bool child_can_lock(const std::string& dir) {
@@ -37,6 +39,21 @@ TEST(DirLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
     EXPECT_TRUE(child_can_lock(dir.path())) << "released by the destructor";
     DirLock again;
     EXPECT_TRUE(again.lock(dir.path()));
+}
+
+// The file holds the holder's process id and a line feed, whatever a holder before it
+// left there (a longer id, or other text).
+TEST(DirLock, TheFileHoldsTheHoldersProcessIdAlone) {
+    TempDir dir;
+    const std::string mine = std::to_string(::getpid()) + "\n";
+    for (const std::string& before : {std::string(), std::string("4194304999\nleft over\n"), std::string("7\n")}) {
+        SCOPED_TRACE(before);
+        write_bytes(dir.file("REVSCOUT.LCK"), std::vector<std::uint8_t>(before.begin(), before.end()));
+        DirLock lock;
+        ASSERT_TRUE(lock.lock(dir.path())) << lock.message();
+        const std::vector<std::uint8_t> held = read_bytes(dir.file("REVSCOUT.LCK"));
+        EXPECT_EQ(std::string(held.begin(), held.end()), mine);
+    }
 }
 
 TEST(DirLock, AMissingDirectoryIsReported) {
