@@ -25,6 +25,8 @@ void CS2_DSP2(Context& ctx) {
     form.pause(R(14), C(52), "Press Enter to Continue", 0x4E);
     form.placeholder(R(14), C(75));
 
+    // Message 32 is kept apart from the MESSAGES buffer: F8 prints the report, which
+    // reads other messages into it, and the screen must come back with message 32.
     ctx.MES.MSG_NO = 32;
     std::array<Str<71>, 4> lines;
     if (ctx.MESSAGES.get(key::MES_KEY1)) lines = ctx.MES.TEXT_LINE;

@@ -2,6 +2,8 @@
 // them, the custom-grind text of message 32, and the keys of the pause prompt.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "output/output.h"
 #include "runtime/keys.h"
 #include "selection/worksheet_fixture.h"
@@ -120,6 +122,28 @@ TEST(RecommendationScreen, F8KeepsTheScreenAndThePromptSelected) {
     ctx.ACTION = 4;
     CS2_DSP1(ctx);
     EXPECT_EQ(ctx.ACTION, 0);
+}
+
+// F8 prints the report, which reads messages 40, 30, 32 and 41 into the MESSAGES
+// buffer; the screen comes back with message 32, not with the last message printed.
+TEST(CustomGrindScreen, F8ComesBackToMessage32) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    testing::add_message(ctx, 30, "Your answers:");
+    testing::add_message(ctx, 32, "We will grind a cam for your combination.");
+    testing::add_message(ctx, 40, "Thank you.");
+    testing::add_message(ctx, 41, "See your dealer.");
+    ctx.CAM_MSG = "Let us custom grind a cam for you!";
+    p.keys.push(key::F8);
+    p.keys.probe([&] {
+        EXPECT_EQ(trimmed(ctx, 15, 4, 71), "We will grind a cam for your combination.");
+        EXPECT_EQ(trimmed(ctx, 12, 14, 50), "Let us custom grind a cam for you!");
+    });
+    p.keys.push(key::Enter);
+    CS2_DSP2(ctx);
+    int jobs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(p.spool_dir())) jobs += e.path().extension() == ".txt";
+    EXPECT_EQ(jobs, 1);
 }
 
 TEST(CustomGrindScreen, ShowsMessage32OrBlankLinesWhenItIsMissing) {
