@@ -80,8 +80,10 @@ bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
 bool sync_dir(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    const bool ok = ::fsync(fd) == 0;
+    const int why = errno;  // the flush's, for the message
     ::close(fd);
+    errno = why;
     return ok;
 }
 
@@ -348,14 +350,19 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         return fail();
     }
 
-    if (keep_from == data) {
-        if (!swap_in(tmp, data, error)) return fail();
-        fs::remove_all(tmp, ec);  // the old catalogue
-    } else {
-        if (!swap_in(tmp, data, error)) return fail();
-        if (!keep_from.empty()) fs::remove_all(keep_from, ec);
+    if (!swap_in(tmp, data, error)) return fail();
+    // The old catalogue (with the history and the mailing list the program wrote) goes
+    // only once the swap is on disk: a power cut before the directory is flushed may
+    // bring the old names back, and then the old files must still be under them.
+    const std::string old_at = keep_from == data ? tmp : keep_from;
+    if (!sync_dir(parent.string())) {
+        err << "revscout-catalog: cannot flush " << parent.string() << ": " << std::strerror(errno)
+            << "; the new catalogue is in " << data << " but may not last a power cut";
+        if (!old_at.empty()) err << "; the old one is kept in " << old_at;
+        err << '\n';
+        return 1;
     }
-    sync_dir(parent.string());
+    if (!old_at.empty()) fs::remove_all(old_at, ec);
 
     out << "built " << data << ": " << records << " records";
     if (!kept.empty()) {

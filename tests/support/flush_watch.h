@@ -1,0 +1,46 @@
+// Test support: a watch on the calls that make writes last (fsync, fdatasync) and on
+// those that cut or remove files (ftruncate, unlink), made by the code under test while
+// a FlushWatch lives. Each call is shown to the watch with the path of its file before it
+// is made; the watch may make it fail with an errno instead, as a failing disk would.
+// The calls are caught by definitions in the test binary (support/flush_watch_calls.h,
+// included by one source file of each binary that uses the watch), which hand them on
+// to the C library when no watch is set.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rs::testing {
+
+struct FlushCall {
+    std::string op;    // "fsync", "fdatasync", "ftruncate" or "unlink"
+    std::string path;  // the file's path as the kernel names it (absolute)
+
+    bool operator==(const FlushCall&) const = default;
+};
+
+class FlushWatch {
+public:
+    // Returns 0 to let the call go ahead, or the errno it fails with.
+    using Judge = std::function<int(const FlushCall&)>;
+
+    explicit FlushWatch(Judge judge = nullptr);
+    ~FlushWatch();
+    FlushWatch(const FlushWatch&) = delete;
+    FlushWatch& operator=(const FlushWatch&) = delete;
+
+    // Every call seen, in order.
+    const std::vector<FlushCall>& calls() const { return calls_; }
+    // Called by the catching definitions: 0 or the errno the call fails with.
+    static int seen(const char* op, const std::string& path);
+
+private:
+    Judge judge_;
+    std::vector<FlushCall> calls_;
+};
+
+// The path an open file descriptor names, as the kernel reports it.
+std::string path_of_fd(int fd);
+
+}  // namespace rs::testing
