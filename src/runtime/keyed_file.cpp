@@ -254,9 +254,16 @@ bool KeyedFile::open(const std::string& dir) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
         // marker makes load_keys() ask for a rebuild. A change is written again whole.
+        // The cut is flushed before the rebuild removes the marker, or a power cut could
+        // bring the partial record back without it, and the file would not open again.
         if (size % m.rec_len != 0) {
             const std::uint64_t whole = size - size % m.rec_len;
-            if (::ftruncate(fd.get(), static_cast<off_t>(whole)) == 0) size = whole;
+            if (::ftruncate(fd.get(), static_cast<off_t>(whole)) == 0) {
+                if (::fdatasync(fd.get()) != 0)
+                    return m.fail(ferr::WriteFailed, "cannot cut off the partial record at the end of " + file +
+                                                         ": " + fileio::errno_text(errno));
+                size = whole;
+            }
         }
         if (size % m.rec_len == 0 && !m.redo_change(fd.get(), size)) return false;
     }

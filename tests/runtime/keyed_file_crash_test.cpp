@@ -13,6 +13,7 @@
 
 #include "keyed_fixture.h"
 #include "runtime/keyed_file.h"
+#include "support/flush_watch.h"
 
 namespace rs {
 namespace {
@@ -157,6 +158,57 @@ TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
     KeyedFile f(tiny_spec());
     EXPECT_FALSE(f.open(dir.path()));
     EXPECT_EQ(f.error_code(), ferr::BadSize);
+}
+
+// The cut of a partial record is flushed before the rebuild removes the marker: a power
+// cut after that must not bring back the partial record without the marker that says
+// what it is (the file would never open again). A cut that cannot be flushed is
+// reported, and the marker stays for the next open.
+TEST(KeyedFileCrash, ThePartialRecordCutOffOnOpenIsOnDiskBeforeTheMarkerGoes) {
+    for (const bool flush_fails : {false, true}) {
+        SCOPED_TRACE(flush_fails ? "the flush fails" : "the flush succeeds");
+        TempDir dir;
+        {
+            KeyedFile f(tiny_spec());
+            ASSERT_TRUE(f.create(dir.path()));
+            add_rows(f, COMMITTED);
+        }
+        std::vector<std::uint8_t> data = read_bytes(dir.file("TINY.DAT"));
+        const std::size_t whole = data.size();
+        data.insert(data.end(), 9, 'x');
+        write_bytes(dir.file("TINY.DAT"), data);
+        write_bytes(dir.file("TINY.DIRTY"), {'x'});
+        const std::string dat = std::filesystem::canonical(dir.file("TINY.DAT")).string();
+        const std::string marker = std::filesystem::canonical(dir.file("TINY.DIRTY")).string();
+        // What is on disk for certain: the data file's size as last flushed.
+        std::uint64_t flushed_size = data.size();
+        std::vector<std::uint64_t> flushed_at_unlink;
+        KeyedFile f(tiny_spec());
+        {
+            FlushWatch watch([&](const FlushCall& c) {
+                const bool flush = c.op == "fsync" || c.op == "fdatasync";
+                if (flush && c.path == dat) {
+                    if (flush_fails) return EIO;
+                    flushed_size = std::filesystem::file_size(dat);
+                }
+                if (c.op == "unlink" && c.path == marker) flushed_at_unlink.push_back(flushed_size);
+                return 0;
+            });
+            if (!f.open(dir.path()) && f.error_code() == ferr::RebuildKeys) (void)f.rebuild_keys();
+        }
+        if (flush_fails) {
+            EXPECT_FALSE(f.is_open());
+            EXPECT_EQ(f.error_code(), ferr::WriteFailed) << f.error_text();
+            EXPECT_TRUE(flushed_at_unlink.empty());
+            EXPECT_TRUE(std::filesystem::exists(marker));
+            f.close();
+            EXPECT_EQ(recover(dir, "after a failed flush"), sorted(COMMITTED));
+        } else {
+            ASSERT_TRUE(f.is_open()) << f.error_text();
+            EXPECT_EQ(flushed_at_unlink, std::vector<std::uint64_t>{whole});
+            EXPECT_FALSE(std::filesystem::exists(marker));
+        }
+    }
 }
 
 // A change cut short by the machine, part of its record written over the old one: the
