@@ -97,6 +97,36 @@ void fsync_dir(const std::string& dir) {
     ::close(fd);
 }
 
+// Makes dir and the directories above it that are missing, each flushed into the one
+// that holds it, so that a power cut cannot take the job's directory away with the job.
+bool make_job_dir(const std::string& dir, std::string* why) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> missing;  // dir first, then the ones above it
+    std::error_code ec;
+    fs::path p(dir);
+    if (p.filename().empty()) p = p.parent_path();
+    for (; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) missing.push_back(p);
+    fs::create_directories(dir, ec);
+    if (ec) {
+        *why = "cannot make the directory " + dir + ": " + ec.message();
+        return false;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        // A directory one may write in but not read cannot be flushed by this program.
+        const fs::path above = it->has_parent_path() ? it->parent_path() : fs::path(".");
+        const int fd = ::open(above.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool ok = ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) {
+            *why = "cannot make the directory " + dir + ": " + errno_text(err);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string PrinterSink::name() const {
@@ -178,9 +208,8 @@ std::optional<std::string> write_job_file(const std::string& dir, std::string_vi
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return fail("cannot make the directory " + dir + ": " + ec.message());
+    std::string made_why;
+    if (!make_job_dir(dir, &made_why)) return fail(made_why);
 
     // The job is written under a hidden name, flushed, and only then linked to its
     // job name, which must not exist yet: a crash leaves no half job under a job name.

@@ -72,9 +72,9 @@ private:
     std::string spool_;
 };
 
-// Writes `bytes` as a new job file in `dir` (created when missing) with the
-// extension `ext`; the file is complete and flushed before it gets its name. Returns
-// the file's path, or nullopt with the reason in `why`.
+// Writes `bytes` as a new job file in `dir` (created when missing, and flushed into the
+// directory above it) with the extension `ext`; the file is complete and flushed before
+// it gets its name. Returns the file's path, or nullopt with the reason in `why`.
 std::optional<std::string> write_job_file(const std::string& dir, std::string_view bytes, std::int32_t day,
                                           std::int32_t time, const std::string& ext, std::string* why);
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "keyed_fixture.h"
 #include "support/scripted_keyboard.h"
 #include "runtime/runtime.h"
+#include "support/flush_watch.h"
 
 namespace rs {
 namespace {
@@ -157,6 +159,48 @@ TEST(JobFile, NamesSortInPrintOrderAndNeverOverwrite) {
     spit(dir.file("plain"), "x");
     EXPECT_FALSE(write_job_file(dir.file("plain") + "/sub", "x", day, t, ".txt", &why));
     EXPECT_NE(why.find(dir.file("plain") + "/sub"), std::string::npos) << why;
+}
+
+// A job directory made for the job is flushed into the directory above it, and so is
+// each one made above it, before the job is reported saved: otherwise a power cut could
+// take the new directories, with the job, away. A directory already there is not flushed
+// for it again.
+TEST(JobFile, DirectoriesMadeForAJobAreOnDiskBeforeItIsNamed) {
+    TempDir dir;
+    const std::string top = fs::canonical(dir.path()).string();
+    const std::string print = top + "/PRINT", jobs = print + "/2026";
+    const std::int32_t day = day_number({2026, 12, 22});
+    struct Case {
+        const char* what;
+        std::vector<std::string> flushed;  // the directories flushed, in order
+    };
+    for (const Case& c : {Case{"both made", {top, print, jobs}}, Case{"already there", {jobs}}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> flushed;
+        std::optional<std::string> job;
+        std::string why;
+        {
+            rs::testing::FlushWatch watch([&](const rs::testing::FlushCall& call) {
+                if (call.op == "fsync" && fs::is_directory(call.path)) flushed.push_back(call.path);
+                return 0;
+            });
+            job = write_job_file(jobs, "one", day, 0, ".txt", &why);
+        }
+        ASSERT_TRUE(job) << why;
+        EXPECT_EQ(flushed, c.flushed);
+        EXPECT_EQ(slurp(*job), "one");
+    }
+    // A directory that cannot be flushed into the one above: the job is not written.
+    const std::string more = jobs + "/more";
+    std::string why;
+    {
+        rs::testing::FlushWatch watch([&](const rs::testing::FlushCall& call) {
+            return call.op == "fsync" && call.path == jobs ? EIO : 0;
+        });
+        EXPECT_FALSE(write_job_file(more, "two", day, 0, ".txt", &why));
+    }
+    EXPECT_EQ(why, "cannot make the directory " + more + ": " + std::strerror(EIO));
+    EXPECT_TRUE(names_in(more).empty());
 }
 
 TEST(LpPrinter, RunsLpWithoutAShellTheQueueAsOneArgumentTheJobInUtf8OnStdin) {
