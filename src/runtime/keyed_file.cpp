@@ -250,7 +250,7 @@ bool KeyedFile::open(const std::string& dir) {
         m.data_check = std::make_unique<PageCheck>(m.data_digest, file);
         if (size <= keyed::EAGER_CHECK && !m.data_check->check_all(fd.get(), &why))
             return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
-    } else if (fileio::file_exists(m.dirty_path())) {
+    } else if (m.repair_at_open && fileio::file_exists(m.dirty_path())) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
         // marker makes load_keys() ask for a rebuild. A change is written again whole.
@@ -434,5 +434,6 @@ void KeyedFile::release_cache(int k) {
 
 void KeyedFile::set_write_hook(std::function<void(WriteStep)> hook) { impl_->hook = std::move(hook); }
 void KeyedFile::set_full_check_limit(std::size_t bytes) { impl_->full_check_limit = bytes; }
+void KeyedFile::open_without_repair() { impl_->repair_at_open = false; }
 
 }  // namespace rs

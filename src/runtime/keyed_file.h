@@ -91,6 +91,10 @@ public:
     // nothing to match.
     void expect_content(std::shared_ptr<const FileDigest> data,
                         std::vector<std::shared_ptr<const FileDigest>> keys);
+    // Set before open() by a reader that must write nothing (the catalogue tool's check
+    // and dump): an interrupted write's marker is then only reported (RebuildKeys, or
+    // BadSize for a partial record at the end), never repaired.
+    void open_without_repair();
     // Creates an empty data file and key files (replacing any) and opens them.
     bool create(const std::string& dir);
     // Rebuilds the key files from the data file: those open() found missing, damaged or

@@ -39,6 +39,7 @@ struct KeyedFile::Impl {
     std::string text;
     std::function<void(WriteStep)> hook;
     std::size_t full_check_limit = std::size_t{8} << 20;
+    bool repair_at_open = true;            // see open_without_repair()
     std::vector<bool> stale;               // per key: found stale by the last load_keys
     std::string key_differs;               // the first of those that differs from its digest:
                                            // "ENGMAKE.K1 (page 1 differs)"; else empty

@@ -417,6 +417,7 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
                               "its size of " + std::to_string(total) + " bytes is not a whole number of " +
                                   std::to_string(size) + "-byte records"});
         KeyedFile kf(fi.spec);
+        kf.open_without_repair();  // a DATA read here is left exactly as it is
         if (!kf.open(dir)) {
             if (kf.error_code() == ferr::RebuildKeys)
                 faults.push_back({t.source, 0, 0, 0, "", "its key files are missing, damaged or stale"});

@@ -2,6 +2,11 @@
 // reported on one line naming file, line, column and field.
 #include "catalog_test_util.h"
 
+#include <algorithm>
+
+#include "runtime/keyed_file.h"
+#include "tools/catalog_model.h"
+
 namespace rs::tools::testing {
 namespace {
 
@@ -186,6 +191,50 @@ TEST(CatalogCheck, DataDirectoryFaultsNameFileAndRecord) {
         << r.out;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "RECNUM.DAT: it holds 5 bytes; it must hold 4"), lines.end())
         << r.out;
+}
+
+// A DATA left by an interrupted write of the mailing list (its marker there, a change's
+// record torn, or an add's record cut short): check and dump report it and leave every
+// byte as it is; the repair is the program's, at its next start.
+TEST(CatalogCheck, AnInterruptedWriteIsReportedAndLeftAsItIs) {
+    ScratchDir dir;
+    const fs::path data = dir / "DATA";
+    ASSERT_EQ(run_tool({"build", fixture_dir().string(), data.string()}).status, 0);
+    const FileInfo& mail = *std::find_if(catalogue_files().begin(), catalogue_files().end(),
+                                         [](const FileInfo& f) { return f.name == "MAILLIST"; });
+    std::string before;
+    {
+        KeyedFile f(mail.spec);
+        ASSERT_TRUE(f.open(data.string())) << f.error_text();
+        std::fill_n(f.buffer(), mail.bytes(), std::uint8_t{' '});
+        ASSERT_TRUE(f.add()) << f.error_text();
+        before = read_text(data / "MAILLIST.DAT");
+        f.set_write_hook([](WriteStep s) {
+            if (s == WriteStep::DataFlushed) throw 1;
+        });
+        ASSERT_TRUE(f.get_at(1));
+        std::fill_n(f.buffer(), 10, std::uint8_t{'Z'});
+        EXPECT_THROW(f.change(), int);
+    }
+    const std::string marker = read_text(data / "MAILLIST.DIRTY");
+    ASSERT_NE(marker.find("REDO 1 "), std::string::npos) << "the marker holds the change";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string says;
+    };
+    for (const Case& c : {Case{"change torn", before, "MAILLIST.DAT: its key files are missing, damaged or stale"},
+                          Case{"add cut short", before + "Adams", "MAILLIST.DAT: its size of"}}) {
+        SCOPED_TRACE(c.what);
+        write_text(data / "MAILLIST.DAT", c.file);
+        ToolRun r = run_tool({"check", data.string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        ToolRun d = run_tool({"dump", data.string(), (dir / "SRC").string()});
+        EXPECT_EQ(d.status, 1) << d.err;
+        EXPECT_EQ(read_text(data / "MAILLIST.DAT"), c.file);
+        EXPECT_EQ(read_text(data / "MAILLIST.DIRTY"), marker);
+    }
 }
 
 }  // namespace
