@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/clock.h"
+#include "runtime/round_half_away.h"
 
 namespace rs {
 
@@ -96,7 +97,7 @@ std::string Picture::format(double value) const {
     // integer (llround of it gives nonsense that would show as zero).
     const double magnitude = std::fabs(value) * scale;
     if (!(magnitude < static_cast<double>(limit))) return std::string(static_cast<std::size_t>(width_), '*');
-    long long scaled = std::llround(magnitude);
+    auto scaled = static_cast<long long>(round_half_away(magnitude));
     bool negative = value < 0 && scaled != 0;
     if (scaled >= limit || (negative && !sign_)) return std::string(static_cast<std::size_t>(width_), '*');
 

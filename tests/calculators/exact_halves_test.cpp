@@ -36,6 +36,10 @@ struct HalfCase {
 
 TEST(ExactHalves, AreRoundedAwayFromZeroOnScreen) {
     const HalfCase cases[] = {
+        // The ratio is shown rounded by its field: 30.09 / 6.00 = 5.015 (a 1.917 stroke
+        // under a 4.000 bore is 24.0897 cubic inches, a 98.32 cc chamber 5.9999).
+        {"compression ratio", UP_COMPRATIO, {4, 14, 18, 54}, {}, {"4", "1.917", "0", "0", "98.32", "0"},
+         {{15, 30, " 5.02"}}},
         // The cylinder count works the volume out afresh: a 345.11 cc chamber over no
         // bore is 21.06 cubic inches. Two intake strokes a revolution: 24.375 cfm at
         // 1000 rpm, 73.125 at 3000, 121.875 at 5000.

@@ -26,6 +26,10 @@ TEST(Picture, NumericMasksShowValues) {
         // to zero has no sign, and a value that rounds past the mask is asterisks.
         {"-zz9.99", -0.004, "   0.00"}, {"-zz9", -0.4, "   0"}, {"99", 99.4, "99"},
         {"99", 99.6, "**"},          {"z9.99", 99.996, "*****"},
+        // An exact half worked out in binary lands a hair below it (30.09 / 6.00 is
+        // 5.015, computed 5.01499999...): still a half, away from zero. Just below a
+        // half is not one.
+        {"z9.99", 30.09 / 6.0, " 5.02"}, {"-zz9.99", -30.09 / 6.0, "-  5.02"}, {"z9.99", 5.01499, " 5.01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Picture::number(c.mask).format(c.value), c.shown) << c.mask << " " << c.value;
