@@ -6,11 +6,14 @@
 //
 // Putting a computed value into a variable with fewer places rounds it to the nearest
 // (halves away from zero): a cylinder volume of 48.0854 is held as 48.09, a
-// displacement of 400.5 as 401. A result that no figure can give (a division by zero,
-// a clearance volume that is not above zero, a whole number too large for its
-// variable) is held as 0, the value every result has before it is first computed, and
-// nothing goes to the worksheet: a compression ratio, air flow, rpm, ET or end speed of
-// 0 is never a real result.
+// displacement of 400.5 as 401. An exact half is a half also where the binary
+// arithmetic lands a hair below it (4 cylinders of 21.06 cubic inches at 1000 rpm are
+// 24.375 cfm, held as 24.38; runtime/round_half_away.h), and a result field shows a
+// REAL the same way (a compression ratio of 30.09 / 6.00 = 5.015 shows as 5.02).
+// A result that no figure can give (a division by zero, a clearance volume that is not
+// above zero, a whole number too large for its variable) is held as 0, the value every
+// result has before it is first computed, and nothing goes to the worksheet: a
+// compression ratio, air flow, rpm, ET or end speed of 0 is never a real result.
 #pragma once
 
 #include <cstdint>
