@@ -159,6 +159,49 @@ TEST(CalcEvol, FromTheWorksheetTheModelsRangeDecidesWhatIsTakenOver) {
     }
 }
 
+// A model listed in cubic centimetres (the sample's 2300 cc OHC Four): the worksheet
+// gets cubic centimetres, checked against the list as listed, and the pop-up gives the
+// whole cubic inches that would be taken over.
+TEST(CalcEvol, AModelListedInCubicCentimetresGetsCubicCentimetres) {
+    const struct {
+        std::int16_t worksheet;
+        int computed;        // cubic inches
+        std::int16_t after;  // the worksheet's displacement after, cc
+        bool popup;
+    } cases[] = {
+        {0, 140, 2294, false},     // 140 x 16.387 = 2294.18, taken over unchecked
+        {2300, 141, 2311, false},  // 2310.57
+        {2300, 154, 2524, false},  // 2523.60, within 2300 x 1.1 = 2530
+        {2300, 155, 2300, true},   // 2539.99
+        {2300, 140, 2300, true},   // 2294.18, below 2300
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.computed);
+        TestProgram p(false);
+        Context& ctx = p.ctx;
+        ctx.FROM_WORKSHEET = 1;
+        ctx.WORKSHEET.MODEL_NO = 28;
+        ctx.MOD.MODEL_NO = 28;
+        ctx.MOD.DISP_UNITS = "CC";
+        ctx.WORKSHEET.DISPLACEMENT = t.worksheet;
+        ctx.WORKSHEET.DISP_LIST = {2300};
+        ctx.UTILITY.UT_BORE = 4.000;
+        ctx.UTILITY.UT_STROKE = stroke_for(t.computed);
+        ctx.UTILITY.UT_NO_CYLS = 1;
+        if (t.popup) {
+            p.keys.probe([&ctx, &t] {
+                EXPECT_EQ(testing::cells(ctx.rt.screen, 14, 41, 4), " " + std::to_string(t.computed));
+                EXPECT_EQ(testing::cells(ctx.rt.screen, 19, 23, 40), "must be  141 to  154 cubic inches.    │█");
+            });
+            p.keys.push(key::Enter);
+        }
+        CALC_EVOL(ctx);
+        EXPECT_EQ(ctx.UTILITY.UT_DISPLACEMENT, t.computed);
+        EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, t.after);
+        EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
+    }
+}
+
 TEST(CalcRpm, SpeedTimesRatioTimes336Point2OverTheTyre) {
     TestProgram p(false);
     Context& ctx = p.ctx;
