@@ -156,6 +156,46 @@ void retest(Context& ctx, Str<1>& result, void (*test)(Context&)) {
     test(ctx);
 }
 
+// The answers the calculators can change or clear, as they stood before F9 or Alt+C.
+struct SharedAnswers {
+    std::int16_t displacement = 0;
+    std::int32_t weight = 0;
+    double tire = 0;
+    double gear = 0;
+};
+
+SharedAnswers shared_answers(const WorksheetGroup& w) {
+    return {w.DISPLACEMENT, w.VEH_WEIGHT, w.TIRE_DIAM, w.GEAR_RATIO};
+}
+
+// Where input goes on after F9 or Alt+C at the answer `here`: back to that answer,
+// unless the calculators changed one given before it whose consequences nobody works
+// out again. A new displacement needs its range, and with it the duration row and the
+// tests, found again; a weight, tyre or gear ratio cleared has to be given again. Input
+// then goes back to the first such answer, with its help. (A tyre or gear ratio the rpm
+// calculator changes has the engine speed and its test worked out again there.)
+int after_calculators(Context& ctx, const SharedAnswers& was, int here) {
+    const SharedAnswers now = shared_answers(ctx.WORKSHEET);
+    struct Back {
+        int field;
+        bool stale;
+        std::int16_t help;
+    };
+    const Back backs[] = {
+        {Displacement, now.displacement != was.displacement, 5},
+        {Weight, now.weight != was.weight, 9},
+        {Tire, now.tire == 0 && was.tire != 0, 8},
+        {Gear, now.gear == 0 && was.gear != 0, 10},
+    };
+    for (const Back& b : backs) {
+        if (b.field < here && b.stale) {
+            message(ctx, b.help);
+            return b.field;
+        }
+    }
+    return here;
+}
+
 // A pick list in look-up mode; true when a record was chosen (it is in the buffer).
 template <class List>
 bool look_up(Context& ctx, List list) {
@@ -222,13 +262,14 @@ void CS_FORM3(Context& ctx) {
         const bool answer = form.field_kind(field) == FieldKind::Entry;
         if (answer && (k == key::F9 || k == key::AltC)) {
             form.take(field);
+            const SharedAnswers was = shared_answers(w);
             const std::int16_t saved = ctx.ACTION;
             if (k == key::F9)
                 RUN_UTIL(ctx);
             else
                 CLR_CALCS(ctx);
             ctx.ACTION = saved;
-            form.select(field);
+            form.select(after_calculators(ctx, was, field));
             continue;
         }
         if (k == key::Reject) return;

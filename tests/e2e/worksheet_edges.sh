@@ -52,15 +52,10 @@ Enter
 Down Enter  # I am finished
 Esc'
 
-# edge NAME EXPECTED KEYS_FROM_THE_TRANSMISSION_TO_THE_EXHAUST
-edge() {
-  local name=$1 expected=$2 middle=$3
+# run_keys NAME EXPECTED WHOLE_SCRIPT
+run_keys() {
+  local name=$1 expected=$2 script=$3
   rm -rf "$work/run" && mkdir -p "$work/run" && cp -r "$work/DATA" "$work/run/DATA"
-  local script
-  script="$head_keys
-$middle
-$end_keys
-"
   (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
   local status=$?
   if [ $status -ne 0 ]; then
@@ -69,6 +64,14 @@ $end_keys
   fi
   grep -q "Part no\.  $expected" "$work/out" ||
     fail "$name: the recommendation is not $expected but: $(grep -oE 'Part no\.  [A-Z0-9-]+|Let us custom grind a cam for you!' "$work/out" | head -1)"
+}
+
+# edge NAME EXPECTED KEYS_FROM_THE_TRANSMISSION_TO_THE_EXHAUST
+edge() {
+  run_keys "$1" "$2" "$head_keys
+$3
+$end_keys
+"
 }
 
 edge "straight down" HL11-270H "$auto
@@ -147,6 +150,67 @@ $carb
 $intake
 \"9.0\" Enter
 $exhaust"
+
+# The calculators change an answer given before the one they were called from. A new
+# displacement (the displacement calculator's 400 over the 305 typed, called with F9 at
+# the weight) belongs to another displacement range, and so to another duration row:
+# the worksheet asks for the displacement again, and the cam is the one for 400.
+straight_400="${head_keys/\"350\"/\"400\"}"
+run_keys "straight down at 400" HL11-280H "$straight_400
+$auto
+\"1800\" Enter
+$carb
+$intake
+\"9.0\" Enter
+$exhaust
+$end_keys
+"
+run_keys "displacement changed with F9 after it was answered" HL11-280H "Enter
+Enter
+\"Outcome test car\" Enter
+Enter
+Enter
+\"305\" Enter
+Enter
+F9           # at the weight: the engine displacement calculator
+Down Down Down Enter
+\"4.125\" Enter \"3.74\" Enter \"8\" Enter  # 400 cubic inches
+Enter
+Esc          # back on the worksheet, at the displacement
+Enter        # 400 as the calculator left it
+Enter        # the lifter type as it was
+\"3450\" Enter
+Down Enter
+\"25.85\" Enter
+\"3.08\" Enter
+$auto
+\"1800\" Enter
+$carb
+$intake
+\"9.0\" Enter
+$exhaust
+$end_keys
+"
+
+# Alt+C at the stall speed clears the displacement, weight, tyre and gear ratio given
+# before it: the worksheet asks for them again from the displacement on.
+run_keys "calculations cleared with Alt+C after the answers they clear" HL11-270H "$head_keys
+$auto
+\"1800\" AltC
+\"350\" Enter
+Enter        # the lifter type as it was
+\"3450\" Enter
+Enter        # the usage as it was
+\"25.85\" Enter
+\"3.08\" Enter
+Enter        # AUTO as it was
+Enter        # 1800 as typed before Alt+C
+$carb
+$intake
+\"9.0\" Enter
+$exhaust
+$end_keys
+"
 
 if [ $failures -eq 0 ]; then echo "worksheet edges: all checks passed"; exit 0; fi
 exit 1
