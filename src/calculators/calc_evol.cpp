@@ -12,6 +12,7 @@
 #include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "data/context.h"
+#include "selection/disp_range.h"
 
 namespace rs {
 
@@ -42,12 +43,10 @@ void CALC_EVOL(Context& ctx) {
         ws.DISPLACEMENT = taken;
         return;
     }
-    std::int16_t DISP_LOW = 0, DISP_HIGH = 0;
-    for (std::int16_t entry : ws.DISP_LIST) {
-        if (entry == 0) break;
-        if (entry < DISP_LOW || DISP_LOW == 0) DISP_LOW = entry;
-        if (entry * 1.1 > DISP_HIGH) hold_whole(entry * 1.1, DISP_HIGH);
-    }
+    // The range the worksheet's own displacement answer lets stand (1.1 times the
+    // largest with its fraction dropped, not rounded like a result).
+    const DispRange range = disp_range(ws.DISP_LIST);
+    std::int16_t DISP_LOW = range.low, DISP_HIGH = range.high;
     // No model chosen yet (a displacement taken over from the calculators): there is
     // no range to hold it against.
     if (DISP_LOW == 0 || (DISP_LOW <= taken && taken <= DISP_HIGH)) {

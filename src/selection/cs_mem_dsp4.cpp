@@ -10,6 +10,7 @@
 #include "runtime/help_topics.h"
 #include "runtime/mem_table.h"
 #include "runtime/picture.h"
+#include "selection/disp_range.h"
 #include "selection/scroll_scr.h"
 #include "selection/selection.h"
 
@@ -24,15 +25,8 @@ void CS_MEM_DSP4(Context& ctx) {
     }
     if (table.count() == 0) return;  // no displacements: nothing to check or offer
 
-    std::int32_t smallest = w.DISP_LIST[0];
-    std::int32_t largest = 0;
-    for (std::size_t i = 1; i <= table.count(); ++i) {
-        table.get(i);
-        smallest = std::min<std::int32_t>(smallest, table.entry());
-        // 1.1 times the displacement as a whole number, the fraction dropped.
-        largest = std::max<std::int32_t>(largest, table.entry() * 11 / 10);
-    }
-    if (w.DISPLACEMENT > 0 && smallest <= w.DISPLACEMENT && w.DISPLACEMENT <= largest) {
+    const DispRange plausible = disp_range(w.DISP_LIST);
+    if (w.DISPLACEMENT > 0 && plausible.low <= w.DISPLACEMENT && w.DISPLACEMENT <= plausible.high) {
         table.free();
         return;
     }

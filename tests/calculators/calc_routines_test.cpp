@@ -7,6 +7,7 @@
 
 #include "calculators/calc_fixture.h"
 #include "runtime/keys.h"
+#include "selection/selection.h"
 
 namespace rs {
 namespace {
@@ -199,6 +200,45 @@ TEST(CalcEvol, AModelListedInCubicCentimetresGetsCubicCentimetres) {
         EXPECT_EQ(ctx.UTILITY.UT_DISPLACEMENT, t.computed);
         EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, t.after);
         EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
+    }
+}
+
+// The model's range from the worksheet ends where the worksheet's own displacement
+// answer stops standing: 1.1 times the largest displacement, its fraction dropped
+// (455 x 1.1 = 500.5: 500 is taken over and stands at the answer, 501 is neither).
+TEST(CalcEvol, TheModelsRangeEndsWhereTheWorksheetsOwnAnswerStopsStanding) {
+    const struct {
+        int computed;
+        std::int16_t after;
+        bool popup;
+    } cases[] = {
+        {500, 500, false},
+        {501, 420, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.computed);
+        TestProgram p(false);
+        Context& ctx = p.ctx;
+        ctx.FROM_WORKSHEET = 1;
+        ctx.WORKSHEET.DISPLACEMENT = 420;
+        ctx.WORKSHEET.DISP_LIST = {400, 455};
+        ctx.UTILITY.UT_BORE = 4.000;
+        ctx.UTILITY.UT_STROKE = stroke_for(t.computed);
+        ctx.UTILITY.UT_NO_CYLS = 1;
+        if (t.popup) {
+            p.keys.probe([&ctx] {
+                EXPECT_EQ(testing::cells(ctx.rt.screen, 19, 23, 40), "must be  400 to  500 cubic inches.    │█");
+            });
+            p.keys.push(key::Enter);
+        }
+        CALC_EVOL(ctx);
+        EXPECT_EQ(ctx.UTILITY.UT_DISPLACEMENT, t.computed);
+        EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, t.after);
+        EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
+        // What was taken over stands at the worksheet's displacement answer: no list.
+        CS_MEM_DSP4(ctx);
+        EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, t.after);
+        EXPECT_EQ(p.keys.remaining(), 0u);
     }
 }
 
