@@ -2,6 +2,7 @@
 // and the clock; Esc and the reject key.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 
 #include "data/procedures.h"
@@ -75,6 +76,50 @@ TEST_F(MainMenu, IsDrawnCellForCell) {
     p.keys.push(key::Esc);
     MENU1(p.ctx);
     EXPECT_EQ(p.rt.last_key(), key::Esc);
+}
+
+TEST_F(MainMenu, EveryCellHasTheColourOfItsLayout) {
+    // The colour areas and shadows in drawing order (a later one over an earlier one),
+    // the frame, the date line and the highlight on the first item.
+    std::array<std::array<int, 81>, 26> want{};
+    for (auto& r : want) r.fill(0x1B);
+    auto area = [&](int r, int c, int h, int w, int a) {
+        for (int i = r; i < r + h; ++i)
+            for (int j = c; j < c + w; ++j) want[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = a;
+    };
+    area(4, 19, 1, 1, 0x1E);
+    area(7, 16, 1, 9, 0x1E);
+    area(3, 19, 1, 45, 0x1F);
+    area(8, 24, 1, 34, 0x1E);
+    area(2, 12, 1, 60, 0x1E);
+    area(24, 3, 1, 10, 0x1F);
+    area(2, 27, 2, 29, 0x1B);
+    area(3, 27, 5, 27, 0x4F);
+    area(10, 28, 10, 25, 0x70);
+    area(24, 4, 1, 6, 0x1B);
+    area(1, 1, 1, 80, 0x19);
+    area(25, 1, 1, 80, 0x19);
+    area(2, 1, 23, 1, 0x19);
+    area(2, 80, 23, 1, 0x19);
+    area(3, 54, 5, 1, 0x10);   // title box shadow
+    area(8, 29, 1, 26, 0x10);
+    area(10, 53, 10, 1, 0x10);  // menu box shadow
+    area(20, 30, 1, 24, 0x10);
+    area(22, 20, 1, 41, 0x17);  // the date line
+    area(14, 31, 1, 19, 0x4F);  // the highlight on "1. Cam Selection"
+    p.keys.probe([&] {
+        int wrong = 0;
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c) {
+                const int exp = want[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (attr(screen, r, c) != exp && ++wrong <= 10)
+                    ADD_FAILURE() << "row " << r << ", column " << c << ": " << std::hex << attr(screen, r, c)
+                                  << ", not " << exp;
+            }
+        EXPECT_EQ(wrong, 0);
+    });
+    p.keys.push(key::Esc);
+    MENU1(p.ctx);
 }
 
 TEST_F(MainMenu, HighlightMovesAndStaysOnTheItemLastUsed) {
