@@ -247,6 +247,10 @@ void CS_FORM3(Context& ctx) {
     // back with Esc (otherwise the field before would open the same list again).
     auto chosen_go_on = [&](int field) { form.select(field + 1); };
     auto back_to = [&](int field) { worksheet_back_to(ctx, form, field); };
+    // The diameter of the tyre whose size TIRE_SIZE holds (the size is printed beside
+    // the diameter): a diameter typed or worked out since belongs to no size, and the
+    // size then goes.
+    double size_diameter = 0;
 
     for (;;) {
         form.draw();
@@ -269,6 +273,7 @@ void CS_FORM3(Context& ctx) {
             else
                 CLR_CALCS(ctx);
             ctx.ACTION = saved;
+            if (double{w.TIRE_DIAM} != was.tire) w.TIRE_SIZE = "";
             form.select(after_calculators(ctx, was, field));
             continue;
         }
@@ -398,14 +403,20 @@ void CS_FORM3(Context& ctx) {
                     form.select(Usage);
                 }
                 break;
-            case Tire:
-                GET_TIRE(ctx);
+            case Tire: {
+                const bool picked = GET_TIRE(ctx);
                 if (ctx.rt.last_key() == key::Reject) return;  // in the tyre list
-                if (ctx.TIRE_ERROR == 1)
+                if (ctx.TIRE_ERROR == 1) {
                     form.select(Tire);
-                else
-                    message(ctx, 10);
+                    break;
+                }
+                if (picked)
+                    size_diameter = w.TIRE_DIAM;
+                else if (double{w.TIRE_DIAM} != size_diameter)
+                    w.TIRE_SIZE = "";
+                message(ctx, 10);
                 break;
+            }
             case 18:
                 if (esc) {
                     message(ctx, 8);

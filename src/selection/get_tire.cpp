@@ -1,16 +1,17 @@
 // GET_TIRE: the tyre diameter. A diameter on or outside the configured limits is
 // refused and the tyre size list opens; TIRE_ERROR = 1 tells the worksheet that the
-// list was left without a choice, so the diameter is asked again.
+// list was left without a choice, so the diameter is asked again. Says whether the
+// diameter was picked from the list (with its tyre size).
 #include "data/context.h"
 #include "picklists/picklists.h"
 #include "selection/selection.h"
 
 namespace rs {
 
-void GET_TIRE(Context& ctx) {
+bool GET_TIRE(Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
     ctx.TIRE_ERROR = 0;
-    if (w.TIRE_DIAM > ctx.CONFIG.CONFIG_TIRE_MIN && w.TIRE_DIAM < ctx.CONFIG.CONFIG_TIRE_MAX) return;
+    if (w.TIRE_DIAM > ctx.CONFIG.CONFIG_TIRE_MIN && w.TIRE_DIAM < ctx.CONFIG.CONFIG_TIRE_MAX) return false;
     const std::int16_t saved = ctx.ACTION;
     ctx.ACTION = 4;
     CS_TIR_DSP(ctx);
@@ -18,11 +19,12 @@ void GET_TIRE(Context& ctx) {
     ctx.ACTION = saved;
     if (!picked) {
         ctx.TIRE_ERROR = 1;
-        return;
+        return false;
     }
     // A diameter picked from the list is not compared with the limits again.
     w.TIRE_DIAM = ctx.TIR.DIAMETER;
     w.TIRE_SIZE = ctx.TIR.TIRE_SIZE;
+    return true;
 }
 
 }  // namespace rs

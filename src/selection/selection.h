@@ -33,7 +33,7 @@ void CS_MEM_DSP4(Context& ctx);  // keeps a plausible DISPLACEMENT or lets the u
 void GET_LIFT(Context& ctx, Form& worksheet);  // lifter type
 void GET_WEIGHT(Context& ctx);  // vehicle weight
 void USE_EDIT(Context& ctx);  // the duration row of the usage
-void GET_TIRE(Context& ctx);  // tyre diameter
+bool GET_TIRE(Context& ctx);  // tyre diameter; true when it was picked from the tyre list
 void CS_ASK_TRANS(Context& ctx);  // the transmission pop-up
 void GET_CARB(Context& ctx, Form& worksheet);  // carburettor
 void GET_INTAKE(Context& ctx, Form& worksheet);  // intake

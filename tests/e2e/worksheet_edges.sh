@@ -212,5 +212,51 @@ $exhaust
 $end_keys
 "
 
+# The printed tyre line: a size picked from the tyre list stays beside its diameter
+# when that diameter is kept, and goes when another diameter is typed over it (215/70R14
+# is a 25.85 in tyre, not a 28.00 in one).
+# tyre_line NAME EXPECTED_LINE KEYS_AT_THE_TYRE_DIAMETER_AFTER_WALKING_BACK
+tyre_line() {
+  local name=$1 expected=$2 retyped=$3
+  rm -rf "$work/run" && mkdir -p "$work/run" && cp -r "$work/DATA" "$work/run/DATA"
+  local script="Enter
+Enter
+\"Outcome test car\" Enter
+Enter
+Enter
+\"350\" Enter
+Enter
+\"3450\" Enter
+Down Enter
+\"0\" Enter    # the tyre list
+\"M\"          # metric tyres
+Enter        # the first: 215/70R14, 25.85 in
+Esc          # from the gear ratio back to the tyre diameter
+$retyped
+\"3.08\" Enter
+$auto
+\"1800\" Enter
+$carb
+$intake
+\"9.0\" Enter
+$exhaust
+Enter        # YES
+Down Enter   # print the recommendation
+Down Enter   # I am finished
+Esc
+"
+  (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
+  local status=$?
+  if [ $status -ne 0 ]; then
+    fail "$name: the run ended with status $status: $(head -c 300 "$work/err")"
+    return
+  fi
+  local line
+  line=$(cat "$work/run/PRINT/"*.txt 2>/dev/null | tr -d '\r' | grep -a '^ Tire Diam')
+  [ "$line" = "$expected" ] || fail "$name: the printed tyre line is '$line', not '$expected'"
+}
+tyre_line "tyre size kept with its diameter" " Tire Diam    :  25.85        215/70R14" "Enter"
+tyre_line "another diameter typed over a tyre size" " Tire Diam    :  28.00" "\"28.00\" Enter"
+
 if [ $failures -eq 0 ]; then echo "worksheet edges: all checks passed"; exit 0; fi
 exit 1
