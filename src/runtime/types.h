@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/round_half_away.h"
+
 namespace rs {
 
 // STRING(N): exactly N code page 437 characters, padded with blanks on the right.
@@ -78,10 +80,11 @@ struct Decimal {
         set(v);
         return *this;
     }
-    // Rounds to D places; a value beyond N digits keeps its low N digits, as a
-    // fixed-width field would.
+    // Rounds to D places, halves away from zero (also a half the binary arithmetic put
+    // a hair below it); a value beyond N digits keeps its low N digits, as a fixed-width
+    // field would.
     void set(double v) {
-        auto s = static_cast<std::int64_t>(std::llround(v * static_cast<double>(scale())));
+        auto s = static_cast<std::int64_t>(round_half_away(v * static_cast<double>(scale())));
         scaled = s % limit();
     }
     double value() const { return static_cast<double>(scaled) / static_cast<double>(scale()); }
