@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "runtime/round_half_away.h"
+
 namespace rs {
 
 namespace {
@@ -76,7 +78,7 @@ void VarRef::set_number(double v) {
             *static_cast<double*>(ptr_) = v;
             return;
         case Kind::Dec: {
-            auto s = static_cast<std::int64_t>(std::llround(v * static_cast<double>(scale_)));
+            auto s = static_cast<std::int64_t>(round_half_away(v * static_cast<double>(scale_)));
             *static_cast<std::int64_t*>(ptr_) = s % limit_;
             return;
         }
@@ -102,7 +104,7 @@ bool VarRef::holds(double v) const {
         case Kind::I32:
             return within(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
         case Kind::Dec:
-            return std::llabs(std::llround(v * static_cast<double>(scale_))) < limit_;
+            return std::fabs(round_half_away(v * static_cast<double>(scale_))) < static_cast<double>(limit_);
         default:
             return true;
     }

@@ -1,8 +1,9 @@
-// DECIMAL variables: a number assigned is held to its places, halves away from zero, also
+// DECIMAL variables: a number assigned (or stored by a field) is held to its places, halves away from zero, also
 // where binary arithmetic puts an exact half a hair below it.
 #include <gtest/gtest.h>
 
 #include "runtime/types.h"
+#include "runtime/var_ref.h"
 
 namespace rs {
 namespace {
@@ -21,6 +22,10 @@ TEST(Decimal, AssignedNumbersAreRoundedHalvesAwayFromZero) {
     for (const auto& c : cases) {
         Decimal<7, 2> d = c.value;
         EXPECT_EQ(d.scaled, c.scaled) << c.value;
+        // The same through a field's reference to its variable, as an entry stores it.
+        Decimal<7, 2> field;
+        VarRef(field).set_number(c.value);
+        EXPECT_EQ(field.scaled, c.scaled) << c.value << " through a field";
     }
 }
 
