@@ -75,6 +75,23 @@ std::vector<int> walk() {
     return keys;
 }
 
+// Scripts the walk, each key followed by the check of the screen against `e` moved by
+// it (and one check before the first key), then Enter on the row reached.
+template <class Check>
+void script_walk(testing::TestProgram& p, Expected& e, Check& check) {
+    p.keys.probe([&] { check("on opening"); });
+    int step = 0;
+    for (int k : walk()) {
+        p.keys.push(k);
+        const int at = ++step;
+        p.keys.probe([&e, &check, k, at] {
+            e.press(k);
+            check("step " + std::to_string(at) + ", key " + std::to_string(k));
+        });
+    }
+    p.keys.push(key::Enter);
+}
+
 std::string name_of(int n) {
     char buf[41];
     std::snprintf(buf, sizeof buf, "Vehicle %02d", n);
@@ -103,17 +120,7 @@ TEST(PagingWalk, VehiclesOfOneWeightAcrossPageEdges) {
         EXPECT_EQ(got, want) << why;
         EXPECT_EQ(bar_row(ctx.rt.screen, top_row, col, rows), e.bar) << why;
     };
-    p.keys.probe([&] { check("on opening"); });
-    int step = 0;
-    for (int k : walk()) {
-        p.keys.push(k);
-        const int at = ++step;
-        p.keys.probe([&, k, at] {
-            e.press(k);
-            check("step " + std::to_string(at) + ", key " + std::to_string(k));
-        });
-    }
-    p.keys.push(key::Enter);
+    script_walk(p, e, check);
     CS_VEH_DSP(ctx);
     ASSERT_EQ(ctx.ACTION, 0);
     EXPECT_EQ(ctx.VEH.VEH_TYPE.str(), Str<40>(name_of(e.top + e.bar)).str()) << "Enter takes the highlighted row";
@@ -152,17 +159,7 @@ TEST(PagingWalk, ModelsOfOneMakerAmongOthers) {
         EXPECT_EQ(shown(ctx.rt.screen, top_row, col, 20, rows), want) << why;
         EXPECT_EQ(bar_row(ctx.rt.screen, top_row, col, rows), e.bar) << why;
     };
-    p.keys.probe([&] { check("on opening"); });
-    int step = 0;
-    for (int k : walk()) {
-        p.keys.push(k);
-        const int at = ++step;
-        p.keys.probe([&, k, at] {
-            e.press(k);
-            check("step " + std::to_string(at) + ", key " + std::to_string(k));
-        });
-    }
-    p.keys.push(key::Enter);
+    script_walk(p, e, check);
     CS_MOD_DSP(ctx);
     ASSERT_EQ(ctx.ACTION, 0);
     EXPECT_EQ(ctx.MOD.MODEL_NO, mine[static_cast<std::size_t>(e.top + e.bar - 1)]);
