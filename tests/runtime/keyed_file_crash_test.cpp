@@ -133,13 +133,12 @@ TEST(KeyedFileCrash, AnAddThatFailsHalfwayLeavesNoPartOfItsRecord) {
     EXPECT_EQ(recover(dir, "add past the size limit"), sorted(COMMITTED));
 }
 
-// The machine stops with part of an added record on the disk: the write's marker is
-// there, so the partial record is known to be an add that was never reported done.
-TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
-    TempDir dir;
+// The committed rows, then 9 bytes of an add cut short and the write's marker, as a
+// machine that stopped in the add leaves them; the size of the whole records.
+std::size_t plant_torn_add(const TempDir& dir) {
     {
         KeyedFile f(tiny_spec());
-        ASSERT_TRUE(f.create(dir.path()));
+        EXPECT_TRUE(f.create(dir.path()));
         add_rows(f, COMMITTED);
     }
     std::vector<std::uint8_t> data = read_bytes(dir.file("TINY.DAT"));
@@ -147,6 +146,14 @@ TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
     data.insert(data.end(), 9, 'x');
     write_bytes(dir.file("TINY.DAT"), data);
     write_bytes(dir.file("TINY.DIRTY"), {'x'});
+    return whole;
+}
+
+// The machine stops with part of an added record on the disk: the write's marker is
+// there, so the partial record is known to be an add that was never reported done.
+TEST(KeyedFileCrash, APartialRecordLeftByAnInterruptedAddIsCutOffOnOpen) {
+    TempDir dir;
+    const std::size_t whole = plant_torn_add(dir);
     EXPECT_EQ(recover(dir, "torn add"), sorted(COMMITTED));
     EXPECT_EQ(std::filesystem::file_size(dir.file("TINY.DAT")), whole + REC + MEMO)
         << "the partial record is gone; the recovery's own add follows the last whole one";
@@ -168,20 +175,11 @@ TEST(KeyedFileCrash, ThePartialRecordCutOffOnOpenIsOnDiskBeforeTheMarkerGoes) {
     for (const bool flush_fails : {false, true}) {
         SCOPED_TRACE(flush_fails ? "the flush fails" : "the flush succeeds");
         TempDir dir;
-        {
-            KeyedFile f(tiny_spec());
-            ASSERT_TRUE(f.create(dir.path()));
-            add_rows(f, COMMITTED);
-        }
-        std::vector<std::uint8_t> data = read_bytes(dir.file("TINY.DAT"));
-        const std::size_t whole = data.size();
-        data.insert(data.end(), 9, 'x');
-        write_bytes(dir.file("TINY.DAT"), data);
-        write_bytes(dir.file("TINY.DIRTY"), {'x'});
+        const std::size_t whole = plant_torn_add(dir);
         const std::string dat = std::filesystem::canonical(dir.file("TINY.DAT")).string();
         const std::string marker = std::filesystem::canonical(dir.file("TINY.DIRTY")).string();
         // What is on disk for certain: the data file's size as last flushed.
-        std::uint64_t flushed_size = data.size();
+        std::uint64_t flushed_size = std::filesystem::file_size(dat);
         std::vector<std::uint64_t> flushed_at_unlink;
         KeyedFile f(tiny_spec());
         {
