@@ -20,24 +20,14 @@ inline void run_print_pause_screen(Context& ctx, Form& form, const std::function
     ctx.rt.screen.cursor_off();
     for (;;) {
         redraw();
-        form.reset_alerts();
-        form.alert(key::Accept);
-        form.alert(key::Reject);
-        form.alert(key::F8);
-        const int field = form.accept();
+        const int field = form.accept_screen({key::F8});
+        if (field == 0) return;  // the reject key
         const int k = form.last_key();
         if (k == key::F8) {
             const std::int16_t saved = ctx.ACTION;
             print(ctx);
             ctx.ACTION = saved;
             form.select(field);
-            continue;
-        }
-        if (k == key::Reject) return;
-        if (k == key::Accept) {
-            form.take_all();
-            form.select_current();
-            form.complete_all();
             continue;
         }
         switch (field) {

@@ -24,18 +24,9 @@ void GET_TOP(Context& ctx) {
     form.draw();
     for (;;) {
         topic_field = ctx.TOPIC_NO;
-        form.reset_alerts();
-        form.alert(key::Accept);
-        form.alert(key::Reject);
-        const int field = form.accept();
+        const int field = form.accept_screen();
+        if (field == 0) return;  // the reject key
         const int k = form.last_key();
-        if (k == key::Reject) return;
-        if (k == key::Accept) {
-            form.take_all();
-            form.select_current();
-            form.complete_all();
-            continue;
-        }
         switch (field) {
             case 1:
                 if (k == key::Esc) return;
