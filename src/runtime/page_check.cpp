@@ -90,33 +90,33 @@ bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std:
     return true;
 }
 
-bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* why) {
+template <class Bytes>
+bool PageCheck::each_unchecked(std::uint64_t off, std::uint64_t n, std::string* why, Bytes bytes_of) {
     if (left_ == 0 || n == 0) return true;
     const std::uint32_t ps = digest_->page_size;
     const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);
     for (std::uint64_t p = off / ps; p * ps < last; ++p) {
         if (checked_[static_cast<std::size_t>(p)]) continue;
         const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
-        if (page_.size() < len) page_.resize(len);
-        if (!fileio::pread_full(fd, page_.data(), len, p * ps)) {
+        const std::uint8_t* bytes = bytes_of(p * ps, len);
+        if (bytes == nullptr) {
             *why = cannot_read_text(errno);
             return false;
         }
-        if (!page_matches(p, page_.data(), len, why)) return false;
+        if (!page_matches(p, bytes, len, why)) return false;
     }
     return true;
 }
 
+bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* why) {
+    return each_unchecked(off, n, why, [&](std::uint64_t at, std::size_t len) -> const std::uint8_t* {
+        if (page_.size() < len) page_.resize(len);
+        return fileio::pread_full(fd, page_.data(), len, at) ? page_.data() : nullptr;
+    });
+}
+
 bool PageCheck::check_bytes(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why) {
-    if (left_ == 0 || n == 0) return true;
-    const std::uint32_t ps = digest_->page_size;
-    const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);
-    for (std::uint64_t p = off / ps; p * ps < last; ++p) {
-        if (checked_[static_cast<std::size_t>(p)]) continue;
-        const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
-        if (!page_matches(p, base + p * ps, len, why)) return false;
-    }
-    return true;
+    return each_unchecked(off, n, why, [base](std::uint64_t at, std::size_t) { return base + at; });
 }
 
 bool PageCheck::check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {

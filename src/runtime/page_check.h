@@ -92,6 +92,10 @@ private:
     // Whether the n bytes of page `page` match its digest / the same, marked checked.
     bool page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const;
     bool page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
+    // Compares every page of [off, off + n) not compared yet, its bytes given by
+    // bytes_of(offset, length) (null when they cannot be read, errno saying why).
+    template <class Bytes>
+    bool each_unchecked(std::uint64_t off, std::uint64_t n, std::string* why, Bytes bytes_of);
     static std::string differs_text(std::uint64_t page);
     static std::string cannot_read_text(int err);
 
