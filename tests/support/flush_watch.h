@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,17 @@ public:
     FlushWatch(const FlushWatch&) = delete;
     FlushWatch& operator=(const FlushWatch&) = delete;
 
-    // Every call seen, in order.
+    // Every call seen, in order (read it once the code under test has returned).
     const std::vector<FlushCall>& calls() const { return calls_; }
-    // Called by the catching definitions: 0 or the errno the call fails with.
+    // Called by the catching definitions: 0 or the errno the call fails with. Calls from
+    // several threads (the catalogue build writes its files side by side) are seen, and
+    // judged, one at a time.
     static int seen(const char* op, const std::string& path);
 
 private:
     Judge judge_;
     std::vector<FlushCall> calls_;
+    std::mutex mutex_;
 };
 
 // The path an open file descriptor names, as the kernel reports it.

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,7 @@
 namespace rs::testing {
 namespace {
 
-FlushWatch* active_watch = nullptr;
+std::atomic<FlushWatch*> active_watch{nullptr};
 
 template <class Fn>
 Fn real(const char* name) {
@@ -44,6 +45,7 @@ FlushWatch::~FlushWatch() { active_watch = nullptr; }
 int FlushWatch::seen(const char* op, const std::string& path) {
     FlushWatch* w = active_watch;
     if (w == nullptr) return 0;
+    const std::lock_guard<std::mutex> lock(w->mutex_);
     w->calls_.push_back({op, path});
     return w->judge_ ? w->judge_(w->calls_.back()) : 0;
 }
