@@ -244,7 +244,8 @@ TEST(KeyedFileCrash, AChangeCutShortIsWrittenWholeAtTheNextOpen) {
         if (!c.marker_whole) {
             data = old_data;  // nothing reached the data file
             std::vector<std::uint8_t> marker = read_bytes(dir.file("TINY.DIRTY"));
-            marker.resize(marker.size() - 5);
+            ASSERT_GT(marker.size(), 5u);
+            marker.erase(marker.end() - 5, marker.end());  // its record cut short
             write_bytes(dir.file("TINY.DIRTY"), marker);
         }
         write_bytes(dir.file("TINY.DAT"), data);
