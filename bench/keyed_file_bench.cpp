@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 
 namespace rs {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "data/context.h"
-#include "runtime/dir_lock.h"
+#include "storage/dir_lock.h"
 #include "runtime/key_script.h"
 #include "runtime/terminal/ncurses_terminal.h"
 #include "shell/shell.h"
@@ -56,10 +56,10 @@ bool is_dir(const std::string& path) {
 int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, const rs::Printer& printer,
         rs::KeyScript* script, bool terminal, std::string& stopped) {
     rs::Runtime rt(keyboard, display, clock);
-    rt.set_printer(printer);
     rt.set_wait_on_stop(terminal);
     if (script) script->attach(rt.screen, std::cout);
     rs::Context ctx(rt, "DATA");
+    ctx.printing.printer = printer;
     try {
         rs::VANTO2(ctx);
         return 0;

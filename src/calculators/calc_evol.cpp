@@ -12,7 +12,7 @@
 #include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "data/context.h"
-#include "selection/disp_range.h"
+#include "data/disp_range.h"
 
 namespace rs {
 

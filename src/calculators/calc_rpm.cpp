@@ -6,11 +6,10 @@
 #include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "data/context.h"
-#include "selection/selection.h"
 
 namespace rs {
 
-void CALC_RPM(Context& ctx) {
+void CALC_RPM(Context& ctx, const WorksheetLink& worksheet) {
     UtilityGroup& ut = ctx.UTILITY;
     const double diam = ut.UT_TIRE_DIAM;
     if (diam <= ctx.CONFIG.CONFIG_TIRE_MIN.value() || diam >= ctx.CONFIG.CONFIG_TIRE_MAX.value()) {
@@ -25,7 +24,7 @@ void CALC_RPM(Context& ctx) {
     if (ctx.FROM_WORKSHEET != 1) return;
     ctx.WORKSHEET.TIRE_DIAM = ut.UT_TIRE_DIAM;
     ctx.WORKSHEET.GEAR_RATIO = ut.UT_GEAR_RATIO;
-    CS_RPM_TEST(ctx);
+    if (worksheet.rpm_test) worksheet.rpm_test(ctx);
 }
 
 }  // namespace rs

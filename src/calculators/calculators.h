@@ -18,17 +18,19 @@
 
 #include <cstdint>
 
+#include "calculators/worksheet_link.h"
+
 namespace rs {
 
 struct Context;
 
 // The utility menu and the calculator screens.
-void RUN_UTIL(Context& ctx);
+void RUN_UTIL(Context& ctx, const WorksheetLink& worksheet = {});
 void UP_COMPRATIO(Context& ctx);  // compression ratio
 void UP_CYLVOL(Context& ctx);  // cylinder volume
 void UP_THEAIR(Context& ctx);  // theoretical air flow
 void UP_ENGVOL(Context& ctx);  // engine displacement
-void UP_RPM(Context& ctx);  // engine rpm at a road speed
+void UP_RPM(Context& ctx, const WorksheetLink& worksheet = {});  // engine rpm at a road speed
 void UP_EFRATIO(Context& ctx);  // effective gear ratio with another tyre
 void UP_ET(Context& ctx);  // quarter-mile elapsed time
 void UP_CARB(Context& ctx);  // carburettor size
@@ -39,7 +41,7 @@ void UP_TIME2(Context& ctx);  // the message panel of the timing and carburettor
 void CALC_CMP(Context& ctx);  // cylinder volume, clearance volume, compression ratio
 void CALC_CFM(Context& ctx);  // theoretical air flow at 1000 to 5000 rpm
 void CALC_EVOL(Context& ctx);  // engine displacement, checked against the model's range
-void CALC_RPM(Context& ctx);  // engine rpm at the road speed
+void CALC_RPM(Context& ctx, const WorksheetLink& worksheet = {});  // engine rpm at the road speed
 void CALC_EFF_RATIO(Context& ctx);  // effective ratio with the new tyre and its message lines
 void CALC_ET(Context& ctx);  // quarter-mile time and end speed
 void CALC_CARB(Context& ctx);  // carburettor size for the application
@@ -56,7 +58,7 @@ void DISP_PROBLEM(Context& ctx, std::int16_t displacement, std::int16_t low, std
 void TIRE_PROBLEM(Context& ctx);
 
 // The worksheet link.
-void UTIL_2_CS(Context& ctx);  // hands the calculator values to a new worksheet
+void UTIL_2_CS(Context& ctx, const WorksheetLink& worksheet);  // hands the calculator values to a new worksheet
 void CLR_CALCS(Context& ctx);  // clears the calculator values and the worksheet values shared with them
 
 }  // namespace rs

@@ -14,15 +14,21 @@ namespace {
 
 struct Calculator {
     const char* text;
-    void (*run)(Context&);
+    void (*run)(Context&, const WorksheetLink&);
 };
 
+// A calculator that needs nothing of the worksheet.
+template <void (*up)(Context&)>
+void unlinked(Context& ctx, const WorksheetLink&) {
+    up(ctx);
+}
+
 const Calculator kCalculators[9] = {
-    {"Compression Ratio Calculator", UP_COMPRATIO}, {"Cylinder Volume Calculator", UP_CYLVOL},
-    {"Theoretical Air Flow", UP_THEAIR},            {"Engine Displacement", UP_ENGVOL},
-    {"RPM @ Speed Calculator", UP_RPM},             {"Effective Ratio Calculator", UP_EFRATIO},
-    {"ET Calculator", UP_ET},                       {"Carburetor Size Calculator", UP_CARB},
-    {"Cam Timing Calculator", UP_TIME},
+    {"Compression Ratio Calculator", unlinked<UP_COMPRATIO>}, {"Cylinder Volume Calculator", unlinked<UP_CYLVOL>},
+    {"Theoretical Air Flow", unlinked<UP_THEAIR>},            {"Engine Displacement", unlinked<UP_ENGVOL>},
+    {"RPM @ Speed Calculator", UP_RPM},                       {"Effective Ratio Calculator", unlinked<UP_EFRATIO>},
+    {"ET Calculator", unlinked<UP_ET>},                       {"Carburetor Size Calculator", unlinked<UP_CARB>},
+    {"Cam Timing Calculator", unlinked<UP_TIME>},
 };
 
 // Window at screen row 3, column 16; window row r is screen row r + 2, column c is
@@ -62,7 +68,7 @@ void declare_utility_menu(Form& f, Str<32>& choice) {
 
 }  // namespace
 
-void RUN_UTIL(Context& ctx) {
+void RUN_UTIL(Context& ctx, const WorksheetLink& worksheet) {
     Str<32> UTIL_MENU_CHOICE;
     Form form(ctx.rt, {R(1), C(1), 17, 50}, 0x71, help::UTILITY);
     declare_utility_menu(form, UTIL_MENU_CHOICE);
@@ -81,7 +87,7 @@ void RUN_UTIL(Context& ctx) {
                 form.select(form.last_key() == key::Esc ? 1 : 3);
                 break;
             case 3:
-                if (form.choice() >= 1 && form.choice() <= 9) kCalculators[form.choice() - 1].run(ctx);
+                if (form.choice() >= 1 && form.choice() <= 9) kCalculators[form.choice() - 1].run(ctx, worksheet);
                 break;
         }
     }

@@ -7,7 +7,7 @@
 
 namespace rs {
 
-void UP_RPM(Context& ctx) {
+void UP_RPM(Context& ctx, const WorksheetLink& worksheet) {
     UtilityGroup& ut = ctx.UTILITY;
     CalcScreen s;
     s.help = std::string(help::RPM);
@@ -18,13 +18,13 @@ void UP_RPM(Context& ctx) {
         calc_entry(6, "Speed           :", 10, 30, "zz9", ut.UT_SPEED, "MPH", 38),
         calc_entry(7, "Rear end ratio  :", 10, 32, "9.99", ut.UT_GEAR_RATIO, ": 1", 37),
         calc_entry(8, "Tire diameter   :", 10, 31, "z9.99", ut.UT_TIRE_DIAM, "inches", 38,
-                   [](CalcRun& run) {
+                   [&worksheet](CalcRun& run) {
                        GET_TIRE2(run.ctx);
                        if (run.ctx.TIRE_ERROR == 1) {
                            run.select_current();
                            return;
                        }
-                       CALC_RPM(run.ctx);
+                       CALC_RPM(run.ctx, worksheet);
                        run.display();
                    }),
         calc_prompt(13, 10),

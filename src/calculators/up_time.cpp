@@ -13,7 +13,7 @@
 #include "calculators/calc_form.h"
 #include "calculators/calculators.h"
 #include "runtime/help_topics.h"
-#include "selection/selection.h"
+#include "data/procedures.h"
 
 namespace rs {
 

@@ -4,11 +4,10 @@
 // results into the worksheet.
 #include "calculators/calculators.h"
 #include "data/context.h"
-#include "selection/selection.h"
 
 namespace rs {
 
-void UTIL_2_CS(Context& ctx) {
+void UTIL_2_CS(Context& ctx, const WorksheetLink& worksheet) {
     WorksheetGroup& ws = ctx.WORKSHEET;
     const UtilityGroup& ut = ctx.UTILITY;
     ws = {};
@@ -16,7 +15,7 @@ void UTIL_2_CS(Context& ctx) {
     ws.DISPLACEMENT = ut.UT_DISPLACEMENT;
     ws.TIRE_DIAM = ut.UT_TIRE_DIAM;
     ws.GEAR_RATIO = ut.UT_GEAR_RATIO;
-    CS_RPM_TEST(ctx);
+    if (worksheet.rpm_test) worksheet.rpm_test(ctx);
     ws.VEH_WEIGHT = ut.UT_VEH_WEIGHT;
     ctx.FROM_WORKSHEET = 1;
 }

@@ -11,6 +11,7 @@
 #include "data/globals.h"
 #include "data/records.h"
 #include "data/table.h"
+#include "print/print_job.h"
 #include "runtime/runtime.h"
 
 namespace rs {
@@ -29,6 +30,7 @@ struct Context : Globals {
 
     Runtime& rt;
     std::string data_dir;  // the DATA directory ("DATA" beside the program)
+    Printing printing;     // where reports print (dir:PRINT unless told otherwise)
 
     // Record buffers, one per keyed file.
     MakRecord MAK;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "data/record_io.h"
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 
 namespace rs {
 

@@ -11,8 +11,8 @@
 #include "data/manifest.h"
 #include "data/notice_screen.h"
 #include "runtime/form.h"
-#include "runtime/keyed_io.h"
-#include "runtime/plain_file.h"
+#include "storage/keyed_io.h"
+#include "storage/plain_file.h"
 
 namespace rs {
 

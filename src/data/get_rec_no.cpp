@@ -13,8 +13,8 @@
 #include "data/context.h"
 #include "data/procedures.h"
 #include "data/record_io.h"
-#include "runtime/keyed_io.h"
-#include "runtime/plain_file.h"
+#include "storage/keyed_io.h"
+#include "storage/plain_file.h"
 
 namespace rs {
 

@@ -2,7 +2,7 @@
 #include "data/context.h"
 #include "data/procedures.h"
 #include "data/record_io.h"
-#include "runtime/plain_file.h"
+#include "storage/plain_file.h"
 
 namespace rs {
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "data/file_catalogue.h"
-#include "runtime/keyed_io.h"
+#include "storage/keyed_io.h"
 
 namespace rs {
 

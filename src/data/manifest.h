@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/page_check.h"
+#include "storage/page_check.h"
 
 namespace rs {
 

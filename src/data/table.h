@@ -12,7 +12,7 @@
 
 #include "data/file_catalogue.h"
 #include "data/record_io.h"
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 
 namespace rs {
 

@@ -6,13 +6,13 @@
 // farewell. 57 lines a page, no page heading; the page-break section after the kits
 // when more than 50 lines are on the page, and at the end when CONFIG_PAGE_EJECT is 1.
 // Line counting (a message's trailing line feed counts as a line) is the report
-// service's: see runtime/report.h.
+// service's: see print/report.h.
 #include <array>
 #include <string>
 
 #include "data/context.h"
 #include "output/output.h"
-#include "runtime/report.h"
+#include "print/report.h"
 
 namespace rs {
 namespace {
@@ -60,7 +60,7 @@ void CS2_RPT(Context& ctx) {
     ctx.RUN_TIME = ctx.rt.time_of_day();
     ctx.RUN_DATE = ctx.rt.today();
 
-    Report rpt(ctx.rt, 57, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
+    Report rpt(ctx.rt, ctx.printing, 57, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
     rpt.page_break_section(Report::kPageBreak);
 
     ReportSection& title = rpt.section(4);

@@ -10,7 +10,7 @@
 #include "data/context.h"
 #include "data/history_record.h"
 #include "output/output.h"
-#include "runtime/plain_file.h"
+#include "storage/plain_file.h"
 
 namespace rs {
 

@@ -24,7 +24,7 @@
 #include "data/context.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "runtime/mem_table.h"
+#include "storage/mem_table.h"
 #include "runtime/type_to_find.h"
 
 namespace rs {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/help_file.h"
+#include "runtime/wrap_lines.h"
 
 namespace rs {
 
@@ -72,24 +73,6 @@ void Runtime::show_help(const std::string& topic, const std::vector<std::string>
 
 namespace {
 
-// A message cut into lines of at most `width` characters at blanks (a word longer than
-// a line is cut where the line ends), at most `max_lines` of them.
-std::vector<std::string> wrap_lines(const std::string& message, std::size_t width, std::size_t max_lines) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < message.size() && lines.size() < max_lines) {
-        std::size_t len = std::min(width, message.size() - at);
-        if (at + len < message.size()) {
-            const std::size_t blank = message.rfind(' ', at + len);
-            if (blank != std::string::npos && blank > at) len = blank - at;
-        }
-        lines.push_back(message.substr(at, len));
-        at += len;
-        while (at < message.size() && message[at] == ' ') ++at;
-    }
-    return lines;
-}
-
 // A box of red lines in the middle of the screen, as wide as its longest line.
 void message_box(Screen& screen, const std::vector<std::string>& lines) {
     std::size_t longest = 0;
@@ -102,45 +85,6 @@ void message_box(Screen& screen, const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-void Runtime::print_job(std::string_view job) {
-    last_print_ = printer_.print(job, today(), time_of_day());
-    if (last_print_.printed) return;
-
-    constexpr std::size_t kAll = 17;  // lines at the most, of 66 characters
-    std::vector<std::string> lines =
-        wrap_lines("The printer " + printer_.sink().name() + " did not take the report:", 66, kAll);
-    for (auto& l : wrap_lines(last_print_.failure, 66, kAll)) lines.push_back(l);
-    lines.emplace_back();
-    if (last_print_.saved) {
-        lines.emplace_back("The report was saved as");
-        for (auto& l : wrap_lines(last_print_.where, 66, kAll)) lines.push_back(l);
-    } else {
-        lines.emplace_back("The report could not be saved either.");
-    }
-    if (lines.size() > kAll) lines.resize(kAll);
-    const int height = static_cast<int>(lines.size()) + 5;
-    const Rect r{(kRows - height) / 2 + 1, 6, height, 70};
-    screen.save_window(r);
-    screen.blank(r, 0x4F);
-    screen.box(r, false, 0x4F);
-    const std::string title = " Printing ";
-    screen.put_text(r.row, r.col + (r.width - static_cast<int>(title.size())) / 2, title, 0x4F);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        screen.put_text(r.row + 2 + static_cast<int>(i), r.col + 2, lines[i], 0x4F);
-    const std::string prompt = "Press any key to continue";
-    screen.put_text(r.row + r.height - 2, r.col + (r.width - static_cast<int>(prompt.size())) / 2, prompt, 0x4E);
-    screen.cursor_off();
-    bell();
-    // Keys typed while the printer was at work must not close the pop-up unread.
-    keyboard_->discard_typeahead();
-    const int saved_key = last_key_;
-    wait_key();
-    last_key_ = saved_key;  // the key that closes the pop-up is no answer
-    screen.restore_window();
-    refresh();
-}
-
 
 void Runtime::stop(const std::string& message) {
     // One line of up to 76 characters; a longer message goes on up to four lines. When

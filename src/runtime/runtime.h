@@ -1,5 +1,5 @@
 // The run-time services every procedure uses: the screen, the keyboard, the display,
-// the clock, the idle procedure, the help file, the printer and the stop operation. One Runtime
+// the clock, the idle procedure, the help file and the stop operation. One Runtime
 // lives in the program context; tests build one over a ListKeyboard and a FixedClock.
 #pragma once
 
@@ -13,7 +13,6 @@
 #include "runtime/display.h"
 #include "runtime/keyboard.h"
 #include "runtime/keys.h"
-#include "runtime/printer.h"
 #include "runtime/screen.h"
 
 namespace rs {
@@ -71,16 +70,6 @@ public:
     // was afterwards, and the last key too.
     void show_help(const std::string& topic, const std::vector<std::string>& lead = {});
 
-    // The printer every report prints on (printer.h); by default dir:PRINT, spooling
-    // to PRINT.
-    void set_printer(Printer printer) { printer_ = std::move(printer); }
-    const Printer& printer() const { return printer_; }
-    // Prints a finished job (code page 437 bytes). When the printer fails, a pop-up
-    // says what happened and where the job is; a key closes it and the caller goes on.
-    void print_job(std::string_view job);
-    // What became of the last job printed.
-    const PrintOutcome& last_print() const { return last_print_; }
-
     // The stop operation: shows the message in a box on the screen (in a terminal it
     // waits for a key first) and ends the program by throwing StopProgram.
     [[noreturn]] void stop(const std::string& message);
@@ -104,8 +93,6 @@ private:
     mutable std::map<std::string, std::string> help_topics_;
     mutable bool help_read_ = true;
     bool wait_on_stop_ = false;
-    Printer printer_;
-    PrintOutcome last_print_;
 };
 
 }  // namespace rs

@@ -8,7 +8,7 @@
 #include "data/context.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "runtime/mem_table.h"
+#include "storage/mem_table.h"
 #include "selection/scroll_scr.h"
 #include "selection/selection.h"
 

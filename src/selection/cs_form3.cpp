@@ -14,10 +14,10 @@
 #include "picklists/picklists.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
+#include "runtime/idle_clock.h"
 #include "runtime/keys.h"
 #include "selection/selection.h"
 #include "selection/worksheet_moves.h"
-#include "shell/shell.h"
 
 namespace rs {
 
@@ -238,9 +238,9 @@ void CS_FORM3(Context& ctx) {
     });
     form.open();
     ctx.rt.screen.cursor_off();
-    UTIL_2_CS(ctx);
+    UTIL_2_CS(ctx, worksheet_link());
     message(ctx, 1);
-    IDLE_OFF(ctx);
+    IDLE_OFF(ctx.rt);
     form.draw();
 
     // After a choice the worksheet moves on, also when the list was reached walking
@@ -269,7 +269,7 @@ void CS_FORM3(Context& ctx) {
             const SharedAnswers was = shared_answers(w);
             const std::int16_t saved = ctx.ACTION;
             if (k == key::F9)
-                RUN_UTIL(ctx);
+                RUN_UTIL(ctx, worksheet_link());
             else
                 CLR_CALCS(ctx);
             ctx.ACTION = saved;

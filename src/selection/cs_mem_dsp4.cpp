@@ -8,9 +8,9 @@
 #include "data/context.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "runtime/mem_table.h"
+#include "storage/mem_table.h"
 #include "runtime/picture.h"
-#include "selection/disp_range.h"
+#include "data/disp_range.h"
 #include "selection/scroll_scr.h"
 #include "selection/selection.h"
 

@@ -3,6 +3,7 @@
 // worksheet answer and loads the help of the next answer. Nothing picked sends the
 // worksheet back one field (see worksheet_moves.h for a list with nothing to offer).
 #include "data/context.h"
+#include "data/procedures.h"
 #include "selection/selection.h"
 #include "selection/worksheet_moves.h"
 

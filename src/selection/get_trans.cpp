@@ -3,6 +3,7 @@
 // continues at the carburettor (the stall speed is skipped, its test passes); no choice
 // sends the worksheet back one field.
 #include "data/context.h"
+#include "data/procedures.h"
 #include "runtime/form.h"
 #include "selection/selection.h"
 #include "selection/worksheet_moves.h"

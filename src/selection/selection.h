@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
+#include "calculators/worksheet_link.h"
+
 namespace rs {
 
 struct Context;
 class Form;
 
 void CS_FORM3(Context& ctx);  // the worksheet
-
-// Message n into MSG7_TEXT (the worksheet's help box) or MSG8_TEXT (the calculators'
-// panel): 0 when found, 1 when there is no message n (the lines keep their text).
-int LOAD_MSG7(Context& ctx, std::int16_t n);
-int LOAD_MSG8(Context& ctx, std::int16_t n);
 
 // The displacement used for the range look-up: cubic inches as they are, cubic
 // centimetres divided by the model's divisor.
@@ -40,6 +37,9 @@ void GET_INTAKE(Context& ctx, Form& worksheet);  // intake
 void GET_EXHAUST(Context& ctx, Form& worksheet);  // exhaust
 void CS_ASK_OK(Context& ctx);  // "Are your choices correct?"
 void CS_RPM_TEST(Context& ctx);  // engine speed at 60 mph test
+
+// The link the worksheet gives the calculators it reaches (F9) and hands its values to.
+WorksheetLink worksheet_link();
 void CS_STAL_TEST(Context& ctx);  // converter stall test
 void CS_CARB_TEST(Context& ctx);  // carburettor test
 void CS_INT_TEST(Context& ctx);  // intake test

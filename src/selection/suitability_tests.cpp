@@ -71,4 +71,6 @@ void CS_EXH_TEST(Context& ctx) {
                ctx.DUR.EXHAUST_MIN, ctx.DUR.EXHAUST_MAX);
 }
 
+WorksheetLink worksheet_link() { return WorksheetLink{CS_RPM_TEST}; }
+
 }  // namespace rs

@@ -1,6 +1,7 @@
 // USE_EDIT: after the intended usage was picked (the USAGE buffer holds it), takes its
 // description and finds the duration row that the tests and the cam choice work on.
 #include "data/context.h"
+#include "data/procedures.h"
 #include "selection/selection.h"
 #include "selection/suitability.h"
 

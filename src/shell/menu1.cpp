@@ -5,6 +5,7 @@
 #include "data/procedures.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
+#include "runtime/idle_clock.h"
 #include "selection/selection.h"
 #include "shell/shell.h"
 #include "technotes/technotes.h"
@@ -63,7 +64,7 @@ void MENU1(Context& ctx) {
         now = ctx.rt.time_of_day();
         form.draw();
         ctx.FROM_WORKSHEET = 0;
-        ctx.rt.set_idle([&ctx] { SHOWTIME(ctx); });
+        ctx.rt.set_idle([&rt = ctx.rt] { SHOWTIME(rt); });
         const int field = form.accept_screen();
         if (field == 0) return;
         switch (field) {

@@ -9,7 +9,5 @@ void VANTO2(Context& ctx);    // the main procedure: screen, help file, files, O
 void OVERTURE(Context& ctx);  // loads the tables and runs the main menu until Esc
 void MENU1(Context& ctx);     // the main menu
 void TODAYIS(Context& ctx);   // builds TODAY_LINE
-void SHOWTIME(Context& ctx);  // the idle procedure: the clock at row 2, column 3
-void IDLE_OFF(Context& ctx);  // stops the clock and blanks its place
 
 }  // namespace rs

@@ -6,7 +6,7 @@
 #include "data/context.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
-#include "shell/shell.h"
+#include "runtime/idle_clock.h"
 #include "technotes/technotes.h"
 
 namespace rs {
@@ -20,7 +20,7 @@ void GET_TOP(Context& ctx) {
     form.placeholder(15, 22, topic_field);
     form.placeholder(15, 27);
     form.open();
-    IDLE_OFF(ctx);
+    IDLE_OFF(ctx.rt);
     form.draw();
     for (;;) {
         topic_field = ctx.TOPIC_NO;

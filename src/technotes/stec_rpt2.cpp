@@ -4,7 +4,7 @@
 // before it print blank), and the farewell. It asks nothing and always returns to the
 // form; what became of the job is the printer's to tell.
 #include "data/context.h"
-#include "runtime/report.h"
+#include "print/report.h"
 #include "technotes/note_report.h"
 #include "technotes/technotes.h"
 
@@ -14,7 +14,7 @@ void print_note(Context& ctx, int page_length) {
     TecRecord& tec = ctx.TEC;
     Str<50> line;
 
-    Report rpt(ctx.rt, page_length, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
+    Report rpt(ctx.rt, ctx.printing, page_length, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
     rpt.page_break_section(Report::kPageBreak);
     // The carriage return that brings the print head to the left margin goes ahead of
     // the note in the note's own job (a job of a lone carriage return would come out

@@ -16,7 +16,7 @@
 
 #include "data/record_io.h"
 #include "data/manifest.h"
-#include "runtime/dir_lock.h"
+#include "storage/dir_lock.h"
 #include "tools/catalog.h"
 #include "tools/progress.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "runtime/keyed_encoding.h"
+#include "storage/keyed_encoding.h"
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/record_io.h"
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 
 namespace rs::tools {
 

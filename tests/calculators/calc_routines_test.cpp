@@ -287,7 +287,7 @@ TEST(CalcRpm, TyreLimitsAreRefusedAtBothEndsWithThePopUp) {
             });
             p.keys.push(key::Enter);
         }
-        CALC_RPM(ctx);
+        CALC_RPM(ctx, worksheet_link());
         if (t.refused) {
             EXPECT_EQ(ctx.UTILITY.UT_RPM, 1234) << t.diameter << ": nothing computed";
             EXPECT_EQ(ctx.WORKSHEET.TIRE_DIAM.scaled, 2700) << t.diameter << ": nothing written";
@@ -310,7 +310,7 @@ TEST(CalcRpm, FromTheWorksheetTyreAndRatioGoOverAndItsRpmAt60IsWorkedOutAgain) {
     ctx.UTILITY.UT_SPEED = 60;
     ctx.UTILITY.UT_GEAR_RATIO = 3.73;
     ctx.UTILITY.UT_TIRE_DIAM = 26.00;
-    CALC_RPM(ctx);
+    CALC_RPM(ctx, worksheet_link());
     EXPECT_EQ(ctx.UTILITY.UT_RPM, 2894);
     EXPECT_EQ(ctx.WORKSHEET.TIRE_DIAM.scaled, 2600);
     EXPECT_EQ(ctx.WORKSHEET.GEAR_RATIO, 3.73);

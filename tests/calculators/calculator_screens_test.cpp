@@ -64,7 +64,7 @@ TEST(CalculatorWindows, EachIsDrawnCellForCell) {
           {8, 7, "No. of Cylinders   :"}, {8, 30, "00", 0x07}, {8, 32, "      ", 0x2F},
           {11, 7, "Displacement       :"}, {11, 28, "   0", 0x0B}, {11, 34, "cubic inches", 0x2F},
           {12, 8, kPrompt, 0x4E}}},
-        {"rpm at speed", UP_RPM, {4, 14, 15, 54}, false,
+        {"rpm at speed", [](Context& c) { UP_RPM(c); }, {4, 14, 15, 54}, false,
          {{3, 17, "Calculate RPM @ Speed"},
           {6, 10, "Speed           :"}, {6, 30, "0  ", 0x0F}, {6, 38, "MPH"},
           {7, 10, "Rear end ratio  :"}, {7, 32, "0.00", 0x07}, {7, 37, ": 1"},

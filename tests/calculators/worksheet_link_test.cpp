@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calculators/calculators.h"
+#include "selection/selection.h"
 #include "support/temp_data.h"
 
 namespace rs {
@@ -41,7 +42,7 @@ TEST(Util2Cs, NewWorksheetTakesOverTheCalculatorValuesAndComputesTheRpm) {
     ctx.TEST_RESULTS = "111111";
     const UtilityGroup calculators = ctx.UTILITY;
 
-    UTIL_2_CS(ctx);
+    UTIL_2_CS(ctx, worksheet_link());
 
     WorksheetGroup expected;
     expected.COMP_RATIO = 9.5;
@@ -60,7 +61,7 @@ TEST(Util2Cs, EmptyCalculatorsGiveAnEmptyWorksheet) {
     testing::TestProgram p(false);
     Context& ctx = p.ctx;
     fill_worksheet(ctx.WORKSHEET);
-    UTIL_2_CS(ctx);
+    UTIL_2_CS(ctx, worksheet_link());
     EXPECT_EQ(ctx.WORKSHEET, WorksheetGroup{});  // no tyre: 0 rpm, no division by zero
     EXPECT_EQ(ctx.FROM_WORKSHEET, 1);
 }

@@ -231,7 +231,7 @@ TEST_F(HelpOn, EachCalculatorShowsItsOwnTopicAndTypingGoesOn) {
         {"CYLVOL", UP_CYLVOL, "Cylinder volume calculator", 9, 44, 10, "4.1", "25", "4.1  ", "4.125", "4.125"},
         {"THEAIR", UP_THEAIR, "Theoretical air flow calculator", 7, 43, 9, "48", ".09", "48    ", "48.09 ", " 48.09"},
         {"ENGVOL", UP_ENGVOL, "Engine displacement calculator", 9, 44, 10, "4.1", "25", "4.1  ", "4.125", "4.125"},
-        {"RPM", UP_RPM, "RPM at speed calculator", 9, 43, 10, "6", "5", "6  ", "65 ", " 65"},
+        {"RPM", [](Context& c) { UP_RPM(c); }, "RPM at speed calculator", 9, 43, 10, "6", "5", "6  ", "65 ", " 65"},
         {"EFRATIO", UP_EFRATIO, "Effective ratio calculator", 9, 44, 10, "26", ".5", "26   ", "26.5 ", "26.50"},
         {"ET", UP_ET, "Quarter-mile ET calculator", 9, 47, 10, "32", "00", "32   ", "3200 ", " 3200"},
         {"CARB", UP_CARB, "Carburetor size calculator", 10, 44, 11, "3", "50", "3   ", "350 ", " 350"},

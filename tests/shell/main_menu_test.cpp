@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "data/procedures.h"
+#include "runtime/idle_clock.h"
 #include "runtime/picture.h"
 #include "shell/shell.h"
 #include "support/screen_rows.h"
@@ -179,7 +180,7 @@ TEST_F(MainMenu, ClockRunsWhileTheMenuWaitsAndStopsWithIdleOff) {
     p.keys.push(key::Esc);    // leave them at once
     p.keys.probe([&] {
         EXPECT_EQ(p.ctx.FROM_WORKSHEET, 0) << "every pass of the menu clears the calculators' link";
-        IDLE_OFF(p.ctx);
+        IDLE_OFF(p.ctx.rt);
         EXPECT_EQ(cells(screen, 2, 3, 7), "       ");
         EXPECT_FALSE(p.rt.has_idle());
     });

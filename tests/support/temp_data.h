@@ -45,7 +45,7 @@ public:
     explicit TestProgram(bool create_files = true) : ctx(rt, dir.path() + "/DATA") {
         std::filesystem::create_directories(ctx.data_dir);
         // Reports print into PRINT beside the test's DATA, never anywhere else.
-        rt.set_printer(Printer({PrinterSink::Kind::Dir, spool_dir()}, spool_dir()));
+        ctx.printing.printer = Printer({PrinterSink::Kind::Dir, spool_dir()}, spool_dir());
         if (!create_files) return;
         for (TableBase* t : ctx.tables()) {
             if (!t->create(ctx.data_dir)) ADD_FAILURE() << "cannot create " << t->name() << ": " << t->error_text();

@@ -138,7 +138,7 @@ TEST(NotePrintout, APrinterThatFailsSaysSoAndTheFormComesBack) {
     // the spool directory and a pop-up says so.
     const std::string blocked = p.dir.path() + "/not-a-directory";
     std::ofstream(blocked) << "x";
-    ctx.rt.set_printer(Printer({PrinterSink::Kind::Dir, blocked + "/PRINTER"}, p.spool_dir()));
+    ctx.printing.printer = Printer({PrinterSink::Kind::Dir, blocked + "/PRINTER"}, p.spool_dir());
     testing::write_records(ctx, ctx.TOPIC, {{2, Str<40>("Installation and break-in")}});
     testing::write_records(ctx, ctx.TECHNOTE, {testing::note(2, 1, "Only line 1", {"Q: Just one line?"})});
     Screen& s = ctx.rt.screen;

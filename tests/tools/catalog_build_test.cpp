@@ -6,8 +6,8 @@
 
 #include "catalog_test_util.h"
 #include "data/file_catalogue.h"
-#include "runtime/dir_lock.h"
-#include "runtime/keyed_file.h"
+#include "storage/dir_lock.h"
+#include "storage/keyed_file.h"
 
 namespace rs::tools::testing {
 namespace {

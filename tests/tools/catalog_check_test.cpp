@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 #include "tools/catalog_model.h"
 
 namespace rs::tools::testing {

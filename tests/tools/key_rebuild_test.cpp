@@ -7,7 +7,7 @@
 
 #include "catalog_test_util.h"
 #include "data/file_catalogue.h"
-#include "runtime/keyed_file.h"
+#include "storage/keyed_file.h"
 
 namespace rs::tools::testing {
 namespace {

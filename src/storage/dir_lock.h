@@ -1,0 +1,32 @@
+// One running program per DATA directory: an exclusive lock on DIR/REVSCOUT.LCK, held
+// for the life of the DirLock. A second program is refused with a clear message instead
+// of writing the same counter and mailing list at the same time.
+#pragma once
+
+#include <string>
+
+#include "storage/keyed_io.h"
+
+namespace rs {
+
+class DirLock {
+public:
+    DirLock() = default;
+    ~DirLock();
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+
+    // Takes the lock without waiting. False with message() "Another RevScout is using
+    // <dir>" when another process (or open file) holds it, or a text naming the system's
+    // reason when the lock file cannot be made.
+    bool lock(const std::string& dir);
+    void unlock();
+    bool locked() const { return fd_.valid(); }
+    const std::string& message() const { return message_; }
+
+private:
+    fileio::Fd fd_;
+    std::string message_;
+};
+
+}  // namespace rs

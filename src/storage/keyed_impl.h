@@ -1,0 +1,108 @@
+// The inside of KeyedFile, shared by its source files (reading in keyed_file.cpp,
+// writing and rebuilding in keyed_write.cpp). Not for use outside the engine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/keyed_file.h"
+#include "storage/keyed_io.h"
+#include "storage/keyed_key_file.h"
+
+namespace rs {
+
+// What a person does about a catalogue file that differs from the one built.
+inline constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
+
+struct KeyedFile::Impl {
+    explicit Impl(FileSpec s);
+
+    FileSpec spec;
+    std::size_t rec_len = 0;               // record + memo bytes
+    std::vector<std::size_t> key_len;      // encoded key bytes per key
+    std::string dir;
+    fileio::Fd data;
+    bool is_open = false;
+    bool keys_ready = false;
+    std::uint32_t records = 0;
+    std::vector<keyed::KeyIndex> keys;
+    std::vector<std::uint8_t> buf;
+    std::vector<std::uint8_t> scratch;     // a record being read
+    std::uint32_t pos = 0;                 // last record read
+    int cur_key = -1;                      // key being read in order
+    std::int64_t next_idx = 0;             // entry next() reads
+    std::int64_t prev_idx = -1;            // entry previous() reads
+    int err = ferr::None;
+    std::string text;
+    std::function<void(WriteStep)> hook;
+    std::size_t full_check_limit = std::size_t{8} << 20;
+    bool repair_at_open = true;            // see open_without_repair()
+    std::vector<bool> stale;               // per key: found stale by the last load_keys
+    std::string key_differs;               // the first of those that differs from its digest:
+                                           // "ENGMAKE.K1 (page 1 differs)"; else empty
+    std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
+    std::vector<std::shared_ptr<const FileDigest>> key_digests;
+    std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
+
+    std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
+    std::string data_path() const { return path(".DAT"); }
+    std::string key_path(std::size_t k) const { return path(".K" + std::to_string(k + 1)); }
+    std::string dirty_path() const { return path(".DIRTY"); }
+    std::size_t entry_size(std::size_t k) const { return key_len[k] + 4; }
+
+    bool fail(int code, const std::string& detail = "");
+    bool succeed();
+    void step(WriteStep s) const {
+        if (hook) hook(s);
+    }
+
+    bool spec_sound(std::string* why) const;
+    bool usable();
+    // Differs when a key entry or data page read since open did not match the manifest.
+    bool keys_damaged();
+    // Compares the pages of bytes [off, off + n) of the data file not compared yet.
+    bool data_pages_ok(std::uint64_t off, std::uint64_t n);
+    // The same for every page not compared yet, on threads (before keys are rebuilt).
+    bool data_whole_ok();
+    bool writable();
+    // Opens every key file and checks it against the data file; RebuildKeys when one is
+    // missing, damaged or stale or the dirty marker is present.
+    bool load_keys();
+    // Calls fn for every record of the data file in position order; Damaged on a read error.
+    bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
+    // Reads record pos into the buffer (unchanged on failure).
+    bool read_record(std::uint32_t pos);
+    bool read_entry(std::int64_t idx);
+    // The entry of key k for the record in rec at position p.
+    std::vector<std::uint8_t> make_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p) const;
+    // The same into out (entry_size(k) bytes), without allocating.
+    void encode_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p, std::uint8_t* out) const;
+    // Puts the cursor of the current key on the record at position p (read just now).
+    void place_cursor(std::uint32_t p);
+    void reset_cursor();
+    // False (with the error set) when key k cannot be positioned; clears the cursor.
+    bool key_ok(int k);
+    void position_at(int k, const std::uint8_t* probe, std::size_t n);
+
+    // Writing (keyed_write.cpp).
+    // The marker of a write in progress; a change gives the record it writes at `at`.
+    bool mark_dirty(const std::uint8_t* redo = nullptr, std::uint32_t at = 0);
+    // At open, with the marker present: writes again the record of a change the marker
+    // holds whole (one cut short by a crash is then whole and new). A marker without
+    // one, or cut short itself (the data file was not touched yet), changes nothing.
+    bool redo_change(int data_fd, std::uint64_t size);
+    bool clear_dirty();
+    bool write_key_file(std::size_t k, const std::uint8_t* entries, std::size_t count,
+                        std::uint64_t entry_sum, std::uint32_t record_count);
+    // Writes key file k from n bytes whose first KEY_HEADER_SIZE bytes are filled in here.
+    bool write_key_bytes(std::size_t k, std::uint8_t* bytes, std::size_t n, std::uint64_t entry_sum,
+                         std::uint32_t record_count);
+    bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                       std::uint32_t record_count);
+    bool unique_clash(const std::uint8_t* rec, std::uint32_t self);
+};
+
+}  // namespace rs

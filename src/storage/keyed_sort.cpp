@@ -1,0 +1,147 @@
+#include "storage/keyed_sort.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "storage/keyed_encoding.h"
+
+namespace rs::keyed {
+namespace {
+
+// Up to 8 bytes as a big-endian number, missing bytes taken as zero.
+std::uint64_t load_be(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? p[i] : 0u);
+    return v;
+}
+
+void store_be(std::uint64_t v, std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(v >> (56 - 8 * i));
+}
+
+constexpr std::uint64_t PROGRESS_STEP = 4096;
+constexpr std::size_t SAMPLES_PER_PIECE = 16;  // from each run
+
+}  // namespace
+
+EntrySort::EntrySort(std::size_t key_len, std::uint32_t records)
+    : key_len_(key_len),
+      tail_len_(key_len > 16 ? key_len - 16 : 0),
+      items_(new Item[records]),
+      tail_(new std::uint8_t[tail_len_ * records]) {}
+
+void EntrySort::put(std::uint32_t pos, const std::uint8_t* key) {
+    Item& it = items_[pos - 1];
+    it.hi = load_be(key, std::min<std::size_t>(key_len_, 8));
+    it.lo = key_len_ > 8 ? load_be(key + 8, std::min<std::size_t>(key_len_ - 8, 8)) : 0;
+    it.pos = pos;
+    if (tail_len_ > 0) std::memcpy(tail_.get() + std::size_t{pos - 1} * tail_len_, key + 16, tail_len_);
+}
+
+bool EntrySort::less(const Item& a, const Item& b) const {
+    if (a.hi != b.hi) return a.hi < b.hi;
+    if (a.lo != b.lo) return a.lo < b.lo;
+    if (tail_len_ > 0) {
+        const int c = std::memcmp(tail_.get() + std::size_t{a.pos - 1} * tail_len_,
+                                  tail_.get() + std::size_t{b.pos - 1} * tail_len_, tail_len_);
+        if (c != 0) return c < 0;
+    }
+    return a.pos < b.pos;
+}
+
+bool EntrySort::same_key(const Item& a, const Item& b) const {
+    return a.hi == b.hi && a.lo == b.lo &&
+           (tail_len_ == 0 || std::memcmp(tail_.get() + std::size_t{a.pos - 1} * tail_len_,
+                                          tail_.get() + std::size_t{b.pos - 1} * tail_len_, tail_len_) == 0);
+}
+
+void EntrySort::write(const Item& it, std::uint8_t* out) const {
+    store_be(it.hi, out, std::min<std::size_t>(key_len_, 8));
+    if (key_len_ > 8) store_be(it.lo, out + 8, std::min<std::size_t>(key_len_ - 8, 8));
+    if (tail_len_ > 0) std::memcpy(out + 16, tail_.get() + std::size_t{it.pos - 1} * tail_len_, tail_len_);
+    put_position(out + key_len_, it.pos);
+}
+
+void EntrySort::sort_run(std::uint32_t first, std::uint32_t last) {
+    Item* begin = items_.get();
+    if (tail_len_ == 0)
+        std::sort(begin + first, begin + last, [](const Item& a, const Item& b) {
+            return a.hi != b.hi ? a.hi < b.hi : a.lo != b.lo ? a.lo < b.lo : a.pos < b.pos;
+        });
+    else
+        std::sort(begin + first, begin + last, [this](const Item& a, const Item& b) { return less(a, b); });
+}
+
+EntrySort::MergePlan EntrySort::plan_merge(const std::vector<std::uint32_t>& bounds, std::size_t pieces) const {
+    const std::size_t runs = bounds.size() - 1;
+    MergePlan plan;
+    plan.cut.emplace_back(bounds.begin(), bounds.end() - 1);
+    // Samples taken evenly from every run, sorted: every (samples / pieces)th one is a cut,
+    // found in each run by its lower bound. Entries never tie (their positions differ), so
+    // a cut is one place in the order of the whole merge.
+    std::vector<Item> samples;
+    if (pieces > 1) {
+        const std::size_t per_run = SAMPLES_PER_PIECE * pieces;
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::uint64_t len = bounds[r + 1] - bounds[r];
+            if (len == 0) continue;
+            for (std::size_t i = 0; i < per_run; ++i) samples.push_back(items_[bounds[r] + len * i / per_run]);
+        }
+        std::sort(samples.begin(), samples.end(), [this](const Item& a, const Item& b) { return less(a, b); });
+    }
+    for (std::size_t q = 1; q < pieces; ++q) {
+        if (samples.empty()) {  // no entries: every piece is empty
+            plan.cut.push_back(plan.cut.front());
+            continue;
+        }
+        const Item& at = samples[samples.size() * q / pieces];
+        std::vector<std::uint32_t> row(runs);
+        for (std::size_t r = 0; r < runs; ++r)
+            row[r] = static_cast<std::uint32_t>(
+                std::lower_bound(items_.get() + bounds[r], items_.get() + bounds[r + 1], at,
+                                 [this](const Item& a, const Item& b) { return less(a, b); }) -
+                items_.get());
+        plan.cut.push_back(std::move(row));
+    }
+    plan.cut.emplace_back(bounds.begin() + 1, bounds.end());
+    for (const std::vector<std::uint32_t>& row : plan.cut) {
+        std::uint64_t n = 0;
+        for (std::size_t r = 0; r < runs; ++r) n += row[r] - bounds[r];
+        plan.at.push_back(n);
+    }
+    return plan;
+}
+
+bool EntrySort::merge_piece(const MergePlan& plan, std::size_t q, std::uint8_t* out, bool unique,
+                            std::atomic<std::uint64_t>* done) const {
+    const std::size_t es = entry_size();
+    std::vector<std::uint32_t> head = plan.cut[q];
+    const std::vector<std::uint32_t>& end = plan.cut[q + 1];
+    out += plan.at[q] * es;
+    // The entry just before the piece (the largest one ahead of the cut in any run), so
+    // that a key value repeating across the cut is found too.
+    const Item* prev = nullptr;
+    for (std::size_t r = 0; r < head.size(); ++r)
+        if (head[r] > plan.cut[0][r] && (prev == nullptr || less(*prev, items_[head[r] - 1])))
+            prev = &items_[head[r] - 1];
+    std::uint64_t written = 0;
+    for (;;) {
+        // The smallest head of the runs not yet used up (few runs: a plain scan).
+        std::size_t best = head.size();
+        for (std::size_t r = 0; r < head.size(); ++r) {
+            if (head[r] == end[r]) continue;
+            if (best == head.size() || less(items_[head[r]], items_[head[best]])) best = r;
+        }
+        if (best == head.size()) break;
+        const Item& it = items_[head[best]++];
+        if (unique && prev != nullptr && same_key(*prev, it)) return false;
+        write(it, out);
+        out += es;
+        prev = &it;
+        if (done != nullptr && ++written % PROGRESS_STEP == 0) done->fetch_add(PROGRESS_STEP, std::memory_order_relaxed);
+    }
+    if (done != nullptr) done->fetch_add(written % PROGRESS_STEP, std::memory_order_relaxed);
+    return true;
+}
+
+}  // namespace rs::keyed

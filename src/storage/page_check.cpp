@@ -1,0 +1,126 @@
+#include "storage/page_check.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "storage/keyed_io.h"
+
+namespace rs {
+
+FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size) {
+    FileDigest d;
+    d.size = size;
+    d.page_size = page_size;
+    for (std::uint64_t off = 0; off < size; off += page_size)
+        d.pages.push_back(sha256(bytes + off, static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size - off))));
+    return d;
+}
+
+bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why) {
+    out->pages.clear();
+    out->page_size = page_size;
+    std::vector<std::uint8_t> page(page_size);
+    std::uint64_t off = 0;
+    for (;;) {
+        // Read a whole page (or what is left of the file).
+        std::size_t got = 0;
+        while (got < page_size) {
+            ssize_t r = ::pread(fd, page.data() + got, page_size - got, static_cast<off_t>(off + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                *why = fileio::errno_text(errno);
+                return false;
+            }
+            if (r == 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        if (got > 0) out->pages.push_back(sha256(page.data(), got));
+        off += got;
+        if (got < page_size) break;
+    }
+    out->size = off;
+    return true;
+}
+
+bool DigestLines::read(std::uint64_t at, std::size_t n, Digest* out) const {
+    // A block's lines (16 at most, when a file is compared whole) without an allocation.
+    char small[16 * DIGEST_LINE];
+    std::vector<char> large(n > 16 ? n * DIGEST_LINE : 0);
+    char* text = n > 16 ? large.data() : small;
+    if (!fileio::pread_full(fd_.get(), text, n * DIGEST_LINE, at)) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (text[i * DIGEST_LINE + 64] != '\n' || !from_hex(text + i * DIGEST_LINE, 64, out + i)) return false;
+    return true;
+}
+
+bool FileDigest::pages_from(std::uint64_t first, std::size_t n, Digest* out) const {
+    const std::uint64_t count = page_count();
+    if (first > count || n > count - first) return false;
+    if (lines) return lines->read(lines_at + first * DIGEST_LINE, n, out);
+    if (first + n > pages.size()) return false;
+    std::copy_n(pages.begin() + static_cast<std::ptrdiff_t>(first), n, out);
+    return true;
+}
+
+PageCheck::PageCheck(std::shared_ptr<const FileDigest> digest, std::string name)
+    : digest_(std::move(digest)), name_(std::move(name)) {
+    const std::uint64_t pages = digest_->page_count();
+    checked_.assign(static_cast<std::size_t>(pages), false);
+    left_ = static_cast<std::size_t>(pages);
+}
+
+std::string PageCheck::differs_text(std::uint64_t page) { return "page " + std::to_string(page + 1) + " differs"; }
+
+std::string PageCheck::cannot_read_text(int err) { return "cannot be read: " + fileio::errno_text(err); }
+
+bool PageCheck::page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const {
+    Digest want{};
+    return digest_->page(page, &want) && sha256(bytes, n) == want;
+}
+
+bool PageCheck::page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
+    if (!page_sound(page, bytes, n)) {
+        *why = differs_text(page);
+        return false;
+    }
+    checked_[static_cast<std::size_t>(page)] = true;
+    --left_;
+    return true;
+}
+
+template <class Bytes>
+bool PageCheck::each_unchecked(std::uint64_t off, std::uint64_t n, std::string* why, Bytes bytes_of) {
+    if (left_ == 0 || n == 0) return true;
+    const std::uint32_t ps = digest_->page_size;
+    const std::uint64_t last = std::min<std::uint64_t>(off + n, digest_->size);
+    for (std::uint64_t p = off / ps; p * ps < last; ++p) {
+        if (checked_[static_cast<std::size_t>(p)]) continue;
+        const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(ps, digest_->size - p * ps));
+        const std::uint8_t* bytes = bytes_of(p * ps, len);
+        if (bytes == nullptr) {
+            *why = cannot_read_text(errno);
+            return false;
+        }
+        if (!page_matches(p, bytes, len, why)) return false;
+    }
+    return true;
+}
+
+bool PageCheck::check(int fd, std::uint64_t off, std::uint64_t n, std::string* why) {
+    return each_unchecked(off, n, why, [&](std::uint64_t at, std::size_t len) -> const std::uint8_t* {
+        if (page_.size() < len) page_.resize(len);
+        return fileio::pread_full(fd, page_.data(), len, at) ? page_.data() : nullptr;
+    });
+}
+
+bool PageCheck::check_bytes(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why) {
+    return each_unchecked(off, n, why, [base](std::uint64_t at, std::size_t) { return base + at; });
+}
+
+bool PageCheck::check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why) {
+    return passed(page) || page_matches(page, bytes, n, why);
+}
+
+}  // namespace rs

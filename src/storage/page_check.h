@@ -1,0 +1,109 @@
+// Checking a file against a record of its bytes made when it was written (the manifest
+// of a DATA directory): its size, and the SHA-256 of each page of page_size bytes (the
+// last page may be short). Small files are checked whole when they are opened; large
+// ones a page at a time, the first time a read needs a byte of that page, so that
+// opening a file of a million records stays fast and no byte is used unchecked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "storage/keyed_io.h"
+#include "storage/sha256.h"
+
+namespace rs {
+
+// Page-digest lines in an open file (a manifest), each 64 lower-case hex digits and a
+// line feed, read when asked for. Several threads may read at once.
+constexpr std::size_t DIGEST_LINE = 65;
+class DigestLines {
+public:
+    explicit DigestLines(fileio::Fd fd) : fd_(std::move(fd)) {}
+    // The n digests of the lines that start at byte `at`, one after another; false when
+    // they cannot be read or a line is not 64 lower-case hex digits and a line feed.
+    bool read(std::uint64_t at, std::size_t n, Digest* out) const;
+
+private:
+    fileio::Fd fd_;
+};
+
+struct FileDigest {
+    std::uint64_t size = 0;
+    std::uint32_t page_size = 65536;
+    // (size + page_size - 1) / page_size digests: held here, or, as read from a manifest,
+    // left in its file (one line each, from byte lines_at on) and read when a page is
+    // first compared, so that a large file costs nothing until it is used.
+    std::vector<Digest> pages;
+    std::shared_ptr<const DigestLines> lines;
+    std::uint64_t lines_at = 0;
+
+    std::uint64_t page_count() const { return (size + page_size - 1) / page_size; }
+    // The digest of page i / of pages [first, first + n); false when one is not there or
+    // its line is damaged (a page that then cannot match).
+    bool page(std::uint64_t i, Digest* out) const { return pages_from(i, 1, out); }
+    bool pages_from(std::uint64_t first, std::size_t n, Digest* out) const;
+};
+
+// The digests of a file's pages, computed from bytes in memory / from an open file.
+FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_t page_size);
+bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why);
+
+// Threads to compare a file of `pages` pages whole: one per 64 pages (4 MiB at the usual
+// page size), at most 8 and no more than the processors there are.
+unsigned whole_check_threads(std::uint64_t pages);
+
+// One open file checked against its digest. `name` ("CAMFILE.K1") goes into the reasons.
+class PageCheck {
+public:
+    PageCheck(std::shared_ptr<const FileDigest> digest, std::string name);
+
+    const std::string& name() const { return name_; }
+    std::uint64_t size() const { return digest_->size; }
+    std::uint32_t page_size() const { return digest_->page_size; }
+    bool done() const { return left_ == 0; }
+
+    // Checks every page of [off, off + n) not checked yet, reading them from fd / from
+    // the whole file held in memory at base. False with *why on a page that differs or
+    // cannot be read.
+    bool check(int fd, std::uint64_t off, std::uint64_t n, std::string* why);
+    bool check_bytes(const std::uint8_t* base, std::uint64_t off, std::uint64_t n, std::string* why);
+    // Checks every page not checked yet, the whole file: in blocks of many pages, each
+    // read in one go, taken in turn by as many threads as whole_check_threads gives (or
+    // `threads`). A failure names the first page that differs or cannot be read, as
+    // check() would, whichever thread met it.
+    bool check_all(int fd, std::string* why);
+    bool check_all(int fd, unsigned threads, std::string* why);
+    // Whether page `page` has been compared and matched / compares it, given its bytes
+    // as the caller read them (n of them), unless it has passed already: false with *why
+    // when it differs.
+    bool passed(std::uint64_t page) const {
+        return page >= checked_.size() || checked_[static_cast<std::size_t>(page)];
+    }
+    bool check_page(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
+
+private:
+    // The first page of [first, last) that differs or cannot be read (last if none), with
+    // *why; reads through buf and leaves checked_ alone, so that threads may share it.
+    std::uint64_t first_bad(int fd, std::uint64_t first, std::uint64_t last, std::vector<std::uint8_t>& buf,
+                            std::string* why) const;
+    // Whether the n bytes of page `page` match its digest / the same, marked checked.
+    bool page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const;
+    bool page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);
+    // Compares every page of [off, off + n) not compared yet, its bytes given by
+    // bytes_of(offset, length) (null when they cannot be read, errno saying why).
+    template <class Bytes>
+    bool each_unchecked(std::uint64_t off, std::uint64_t n, std::string* why, Bytes bytes_of);
+    static std::string differs_text(std::uint64_t page);
+    static std::string cannot_read_text(int err);
+
+    std::shared_ptr<const FileDigest> digest_;
+    std::string name_;
+    std::vector<bool> checked_;
+    std::size_t left_ = 0;
+    std::vector<std::uint8_t> page_;  // a page read from the file
+};
+
+}  // namespace rs
