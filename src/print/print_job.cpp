@@ -12,8 +12,8 @@ void print_job(Runtime& rt, Printing& printing, std::string_view job) {
     if (printing.last.printed) return;
 
     constexpr std::size_t kAll = 17;  // lines at the most, of 66 characters
-    std::vector<std::string> lines =
-        wrap_lines("The printer " + printing.printer.sink().name() + " did not take the report:", 66, kAll);
+    std::vector<std::string> lines = wrap_lines(
+        "The printer " + printing.printer.sink().name() + " did not take the report:", 66, kAll);
     for (auto& l : wrap_lines(printing.last.failure, 66, kAll)) lines.push_back(l);
     lines.emplace_back();
     if (printing.last.saved) {
@@ -33,7 +33,8 @@ void print_job(Runtime& rt, Printing& printing, std::string_view job) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         rt.screen.put_text(r.row + 2 + static_cast<int>(i), r.col + 2, lines[i], 0x4F);
     const std::string prompt = "Press any key to continue";
-    rt.screen.put_text(r.row + r.height - 2, r.col + (r.width - static_cast<int>(prompt.size())) / 2, prompt, 0x4E);
+    rt.screen.put_text(r.row + r.height - 2,
+                       r.col + (r.width - static_cast<int>(prompt.size())) / 2, prompt, 0x4E);
     rt.screen.cursor_off();
     rt.bell();
     // Keys typed while the printer was at work must not close the pop-up unread.

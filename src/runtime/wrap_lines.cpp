@@ -4,7 +4,8 @@
 
 namespace rs {
 
-std::vector<std::string> wrap_lines(const std::string& message, std::size_t width, std::size_t max_lines) {
+std::vector<std::string> wrap_lines(const std::string& message, std::size_t width,
+                                    std::size_t max_lines) {
     std::vector<std::string> lines;
     std::size_t at = 0;
     while (at < message.size() && lines.size() < max_lines) {
