@@ -8,7 +8,9 @@
 
 #include "data/manifest.h"
 #include "tools/catalog.h"
+#include "tools/catalog_counter.h"
 #include "tools/catalog_readers.h"
+#include "tools/catalog_sync.h"
 #include "tools/check_help_topics.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +42,17 @@ const char* const kUsage =
     "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
     "                   at the end is reported on standard error, not listed.\n"
     "  mailing DATA     write DATA/MAILLIST.DAT, the mailing list, the same way.\n"
+    "  counter DATA [NAME]\n"
+    "                   show the counter's name, or give DATA its name (once; kept\n"
+    "                   by build): a selection is known in a chain by the counter's\n"
+    "                   name and its number.\n"
+    "  sync DATA CONNINFO\n"
+    "                   send the counter's history and mailing list, and the\n"
+    "                   catalogue, to the chain's PostgreSQL database (CONNINFO as\n"
+    "                   libpq takes it: \"host=... dbname=...\" or a postgresql://\n"
+    "                   URI; the password from ~/.pgpass, a service file or\n"
+    "                   PGPASSWORD, never in CONNINFO). Sends only what the database\n"
+    "                   lacks, in one transaction; see docs/chain.md.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -125,6 +138,14 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
     if (cmd == "history" || cmd == "mailing") {
         if (args.size() != 2) return wrong(cmd == "history" ? "history DATA" : "mailing DATA");
         return (cmd == "history" ? history_csv : mailing_csv)(args[1], out, err);
+    }
+    if (cmd == "counter") {
+        if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");
+        return counter_command(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
+    }
+    if (cmd == "sync") {
+        if (args.size() != 3) return wrong("sync DATA CONNINFO");
+        return sync_command(args[1], args[2], out, err, progress);
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;
