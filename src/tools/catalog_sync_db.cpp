@@ -16,9 +16,19 @@ bool word_at(std::string_view text, std::size_t at, std::string_view word) {
     return true;
 }
 
+// A message of libpq or the server on one line: its lines joined by a blank.
 std::string trimmed(const char* message) {
-    std::string s = message ? message : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    std::string s;
+    bool blank = false;
+    for (const char* p = message ? message : ""; *p != '\0'; ++p) {
+        if (*p == '\n' || *p == '\t' || *p == ' ') {
+            blank = !s.empty();
+            continue;
+        }
+        if (blank) s += ' ';
+        blank = false;
+        s += *p;
+    }
     return s;
 }
 
