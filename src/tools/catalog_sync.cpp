@@ -498,6 +498,11 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
             << " holds this run whole or not at all, and the next sync completes it\n";
         return 1;
     }
+    if (db.done() != "COMMIT") {  // a transaction that had failed is rolled back by its COMMIT
+        err << "revscout-catalog: the server rolled the run back instead of committing it; " << db.where()
+            << " is left as it was\n";
+        return 1;
+    }
     std::string sent = what_was_sent(run.sent);
     out << "counter " << counter << ": ";
     if (run.sent.tables_created > 0)

@@ -141,6 +141,7 @@ std::string Db::where() const {
 
 bool Db::exec(const std::string& sql, std::initializer_list<std::string_view> params) {
     rows_.clear();
+    done_.clear();
     std::vector<std::string> held(params.begin(), params.end());
     std::vector<const char*> values;
     for (const std::string& p : held) values.push_back(p.c_str());
@@ -148,6 +149,7 @@ bool Db::exec(const std::string& sql, std::initializer_list<std::string_view> pa
                                nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(r);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (ok) done_ = PQcmdStatus(r);
     if (!ok) {
         error_ = mask_password(trimmed(r ? PQresultErrorMessage(r) : PQerrorMessage(conn_->pg)));
     } else if (status == PGRES_TUPLES_OK) {

@@ -38,6 +38,9 @@ public:
     // rows(). False with error().
     bool exec(const std::string& sql, std::initializer_list<std::string_view> params = {});
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+    // The server's word for what the last statement did ("COMMIT", or "ROLLBACK" for a
+    // COMMIT of a transaction that had failed).
+    const std::string& done() const { return done_; }
     // The first cell of the first row, or `none` when there is no row or it is NULL.
     std::string value(const std::string& none = {}) const;
 
@@ -57,6 +60,7 @@ private:
     struct Conn;
     std::unique_ptr<Conn> conn_;
     std::vector<std::vector<std::string>> rows_;
+    std::string done_;
     std::string error_;
 };
 

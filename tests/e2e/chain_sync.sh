@@ -247,6 +247,15 @@ flock -n "$north/REVSCOUT.LCK" true && fail "the lock was taken away from its ho
 touch "$work/release"
 wait "$holder"
 
+# A selection being saved (a piece of a record at the end of HISTORY.DAT) waits for the
+# next run; what is whole is sent.
+head -c 100 "$south/HISTORY.DAT" >>"$south/HISTORY.DAT"
+sync "$south" || fail "a sync with a piece of a record: $(cat "$work/sync.err")"
+grep -q "nothing to send" "$work/sync.out" || fail "a piece of a record was sent: $(cat "$work/sync.out")"
+grep -q "HISTORY.DAT ends in a partial record of 100 bytes" "$work/sync.err" ||
+  fail "a piece of a record is not said: $(cat "$work/sync.err")"
+truncate -s -100 "$south/HISTORY.DAT"
+
 # ---- The server stopped: a sync says so; what was committed is there after a restart.
 stop_server fast
 sync "$north"
@@ -302,7 +311,16 @@ if sync_into_copy; then
   start_server
   [ "$(snapshot)" = "$before" ] || fail "a sync whose server went away changed the database"
 fi
-sync "$east" || fail "the sync after the stopped ones: $(cat "$work/sync.err")"
+# On a terminal (script gives it one) the run shows how far it has come.
+if command -v script >/dev/null 2>&1; then
+  script -qec "'$tool' sync '$east' '$conn'" "$work/tty.log" >/dev/null 2>&1 ||
+    fail "the sync after the stopped ones: $(tail -c 300 "$work/tty.log")"
+  grep -q "revscout-catalog: sending HISTORY.DAT  [0-9]* %" "$work/tty.log" ||
+    fail "a large sync on a terminal shows no progress: $(tail -c 300 "$work/tty.log")"
+  tr '\r' '\n' <"$work/tty.log" | grep '^counter ' >"$work/sync.out"
+else
+  sync "$east" || fail "the sync after the stopped ones: $(cat "$work/sync.err")"
+fi
 grep -q "^counter east: sent $big selections to database chain" "$work/sync.out" ||
   fail "the sync after the stopped ones says: $(cat "$work/sync.out")"
 [ "$(sql "SELECT count(*), min(record_no), max(record_no) FROM selections WHERE counter = 'east'")" = "$big|1|$big" ] ||
