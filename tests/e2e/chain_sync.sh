@@ -341,6 +341,23 @@ grep -q "the database holds selections 1 and 2 of counter north with other conte
 "$tool" counter "$work/west/DATA" west >"$work/rename.out" 2>&1 && fail "a counter's name was changed"
 grep -q "already counter north" "$work/rename.out" || fail "renaming a counter says: $(cat "$work/rename.out")"
 
+# ---- A counter's disk lost: docs/chain.md's commands, run from the page, set it up again
+# with its customers and its numbers from the database.
+restore=$(awk '/^## When a counter.s disk is lost/ { on = 1 } on && /^```sh$/ { inside = 1; next }
+               inside && /^```$/ { exit } inside' "$src/docs/chain.md")
+restore=${restore//service=chain/$conn}
+restore=${restore//\~\/.revscout\/DATA/$work/restored/DATA}
+mkdir -p "$work/restored" && ln -s "$src/catalog" "$work/restored/catalog"
+(cd "$work/restored" && PATH="$build/bin:$pgbin:$PATH" PGUSER=postgres bash -e -c "$restore") >"$work/restore.out" 2>&1 ||
+  fail "the commands for a lost disk fail: $(tail -5 "$work/restore.out")"
+[ "$("$tool" mailing "$work/restored/DATA" 2>/dev/null | LC_ALL=C sort)" = \
+  "$("$tool" mailing "$north" 2>/dev/null | LC_ALL=C sort)" ] ||
+  fail "the mailing list got back: $("$tool" mailing "$work/restored/DATA")"
+[ "$(od -An -tu4 "$work/restored/DATA/RECNUM.DAT" | tr -d ' ')" = 3 ] ||
+  fail "the counter got back does not go on after selection 3: $(od -An -tu4 "$work/restored/DATA/RECNUM.DAT")"
+sync "$work/restored/DATA" || fail "the sync of the counter got back: $(cat "$work/sync.err")"
+grep -q "^counter north: nothing to send" "$work/sync.out" || fail "the counter got back sends: $(cat "$work/sync.out")"
+
 # ---- A password in the connection string: refused, never shown.
 for c in "$conn password=s3cret-pw" "postgresql://postgres:s3cret-pw@localhost/chain?host=$pg" \
   "$conn password='s3cret-pw"; do
