@@ -358,6 +358,33 @@ mkdir -p "$work/restored" && ln -s "$src/catalog" "$work/restored/catalog"
 sync "$work/restored/DATA" || fail "the sync of the counter got back: $(cat "$work/sync.err")"
 grep -q "^counter north: nothing to send" "$work/sync.out" || fail "the counter got back sends: $(cat "$work/sync.out")"
 
+# ---- Another catalogue build: the catalogue tables replaced, nothing else touched; one
+# whose files differ from their manifest leaves them as they are.
+cp -r "$src/catalog" "$work/catalog2"
+sed -i 's/^1,Chevrolet$/1,Chevy/' "$work/catalog2/ENGMAKE.csv"
+"$tool" build "$work/catalog2" "$north" >/dev/null || fail "the second catalogue does not build"
+selections_before=$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORDER BY ctid)) FROM selections")
+sync "$north" || fail "the sync of another catalogue: $(cat "$work/sync.err")"
+grep -q "^counter north: sent the catalogue (15 tables, [0-9]* rows) to" "$work/sync.out" ||
+  fail "the sync of another catalogue says: $(cat "$work/sync.out")"
+[ "$(sql "SELECT mfr_name FROM engmake WHERE mfr_no = 1")" = Chevy ] || fail "the catalogue tables were not replaced"
+[ "$(sql "SELECT count(*) FROM engmake")" = "$(($(wc -l <"$src/catalog/ENGMAKE.csv") - 1))" ] ||
+  fail "engmake holds $(sql "SELECT count(*) FROM engmake") makers after the replacement"
+[ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
+  fail "catalogue_build does not name the new catalogue"
+[ "$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORDER BY ctid)) FROM selections")" = "$selections_before" ] ||
+  fail "a new catalogue touched the selections"
+sed -i 's/^2,Ford$/2,Fjord/' "$work/catalog2/ENGMAKE.csv"
+"$tool" build "$work/catalog2" "$north" >/dev/null || fail "the third catalogue does not build"
+printf 'X' | dd of="$north/ENGMAKE.DAT" bs=1 seek=2 conv=notrunc status=none
+before=$(snapshot)
+sync "$north"
+status=$?
+[ $status -eq 1 ] || fail "a sync of a damaged catalogue ended with $status, not 1"
+grep -q "ENGMAKE.DAT: .*differs.*the catalogue tables are left as they are" "$work/sync.err" ||
+  fail "a sync of a damaged catalogue says: $(cat "$work/sync.err")"
+[ "$(snapshot)" = "$before" ] || fail "a damaged catalogue changed the database"
+
 # ---- A password in the connection string: refused, never shown.
 for c in "$conn password=s3cret-pw" "postgresql://postgres:s3cret-pw@localhost/chain?host=$pg" \
   "$conn password='s3cret-pw"; do
