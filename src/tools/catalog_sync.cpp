@@ -31,7 +31,10 @@ namespace {
 
 using namespace sync;
 
-constexpr std::size_t kSendRun = std::size_t{1} << 20;  // bytes handed to COPY at a time
+// Bytes handed to COPY at a time: small enough that the server never waits for the
+// next run while this one is being made (a run of a MiB kept it idle a second in every
+// five).
+constexpr std::size_t kSendRun = std::size_t{64} << 10;
 constexpr std::size_t kNamedAtMost = 5;                 // selections named in a refusal
 // The advisory lock every sync takes: the letters "RSsy" and 1.
 constexpr const char* kLockSql = "SELECT pg_advisory_xact_lock(1381200761, 1)";
