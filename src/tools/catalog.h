@@ -120,7 +120,8 @@ bool write_sources(const Catalogue& cat, const std::string& dir, std::string& er
 // The commands; each returns the exit status (0 clean, 1 faults or failure, 2 unusable
 // arguments) and lists faults one a line; warnings are listed too but leave the status 0.
 // build: checks the sources and, when clean, builds DATA.tmp beside DATA and swaps it in,
-// keeping DATA's MAILLIST (with its keys), RECNUM.DAT and HISTORY.DAT when they exist.
+// keeping DATA's MAILLIST (with its keys), RECNUM.DAT, HISTORY.DAT and COUNTER.NAM when
+// they exist.
 // With `progress` on, a large build shows how far it has come on `err`.
 int build_catalogue(const std::string& src, const std::string& data, std::ostream& out, std::ostream& err,
                     bool progress = false);

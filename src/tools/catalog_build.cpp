@@ -18,6 +18,7 @@
 #include "data/manifest.h"
 #include "storage/dir_lock.h"
 #include "tools/catalog.h"
+#include "tools/catalog_counter.h"
 #include "tools/progress.h"
 
 namespace fs = std::filesystem;
@@ -136,7 +137,8 @@ bool swap_in(const std::string& fresh, const std::string& target, std::string& e
 }
 
 // The name of a file a DATA directory holds: a data, key, temporary or marker file of
-// one of the catalogue's files, the history, the program's lock, make-data's stamp.
+// one of the catalogue's files, the history, the counter's name, the program's lock,
+// make-data's stamp.
 bool data_file_name(const std::string& n) {
     if (n.rfind(".catalog-stamp", 0) == 0) return true;
     std::size_t dot = n.find('.');
@@ -145,7 +147,7 @@ bool data_file_name(const std::string& n) {
     std::string ext = n.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (ext == "CSV") return false;
-    if (base == "HISTORY" || base == "REVSCOUT") return true;
+    if (base == "HISTORY" || base == "REVSCOUT" || base == "COUNTER") return true;
     for (const FileInfo& fi : catalogue_files())
         if (fi.name == base) return true;
     return false;
@@ -343,6 +345,11 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         kept.push_back("HISTORY.DAT");
     } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error)) {
         return fail();
+    }
+    const fs::path counter_name = fs::path(keep_from) / COUNTER_NAME_FILE;
+    if (!keep_from.empty() && fs::is_regular_file(counter_name)) {
+        if (!copy_file(counter_name, fs::path(tmp) / COUNTER_NAME_FILE, error)) return fail();
+        kept.push_back(COUNTER_NAME_FILE);
     }
     if (!write_manifest(tmp, &error)) return fail();
     if (!sync_dir(tmp)) {

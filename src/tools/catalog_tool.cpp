@@ -8,7 +8,9 @@
 
 #include "data/manifest.h"
 #include "tools/catalog.h"
+#include "tools/catalog_counter.h"
 #include "tools/catalog_readers.h"
+#include "tools/catalog_sync.h"
 #include "tools/check_help_topics.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +26,9 @@ const char* const kUsage =
     "                   (key files included). The sources are checked first; on any\n"
     "                   fault nothing is written. DATA is built as DATA.tmp and then\n"
     "                   swapped in; an existing DATA keeps its MAILLIST (with its keys),\n"
-    "                   RECNUM.DAT and HISTORY.DAT. Built new, MAILLIST is empty (or\n"
-    "                   from MAILLIST.csv) and RECNUM.DAT holds 0 (or RECNUM.csv),\n"
+    "                   RECNUM.DAT, HISTORY.DAT and COUNTER.NAM. Built new, MAILLIST\n"
+    "                   is empty (or from MAILLIST.csv) and RECNUM.DAT holds 0 (or\n"
+    "                   RECNUM.csv),\n"
     "                   or the highest number of a HISTORY.DAT kept without it.\n"
     "                   Warnings are shown and do not stop the build. On a terminal\n"
     "                   a build of large sources shows its progress.\n"
@@ -40,6 +43,17 @@ const char* const kUsage =
     "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
     "                   at the end is reported on standard error, not listed.\n"
     "  mailing DATA     write DATA/MAILLIST.DAT, the mailing list, the same way.\n"
+    "  counter DATA [NAME]\n"
+    "                   show the counter's name, or give DATA its name (once; kept\n"
+    "                   by build): a selection is known in a chain by the counter's\n"
+    "                   name and its number.\n"
+    "  sync DATA CONNINFO\n"
+    "                   send the counter's history and mailing list, and the\n"
+    "                   catalogue, to the chain's PostgreSQL database (CONNINFO as\n"
+    "                   libpq takes it: \"host=... dbname=...\" or a postgresql://\n"
+    "                   URI; the password from ~/.pgpass, a service file or\n"
+    "                   PGPASSWORD, never in CONNINFO). Sends only what the database\n"
+    "                   lacks, in one transaction; see docs/chain.md.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -125,6 +139,14 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
     if (cmd == "history" || cmd == "mailing") {
         if (args.size() != 2) return wrong(cmd == "history" ? "history DATA" : "mailing DATA");
         return (cmd == "history" ? history_csv : mailing_csv)(args[1], out, err);
+    }
+    if (cmd == "counter") {
+        if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");
+        return counter_command(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
+    }
+    if (cmd == "sync") {
+        if (args.size() != 3) return wrong("sync DATA CONNINFO");
+        return sync_command(args[1], args[2], out, err, progress);
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;

@@ -1,0 +1,19 @@
+// `sync DATA CONNINFO`: the counter's selection history and mailing list, and the
+// catalogue they refer to, into the chain's PostgreSQL database (docs/chain.md).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace rs::tools {
+
+// Sends what the database lacks, in one transaction: the selections it does not hold,
+// the customers that are new or changed, and the catalogue when the database holds
+// another build. A selection the database holds with other contents refuses the whole
+// run. Reads DATA without its lock, only whole records. With `progress` (standard error
+// a terminal) a large run shows how far it has come. Exit status 0 sent (or nothing
+// to send), 1 refused or failed (the database as it was), 2 bad arguments.
+int sync_command(const std::string& data, const std::string& conninfo, std::ostream& out, std::ostream& err,
+                 bool progress = false);
+
+}  // namespace rs::tools

@@ -1,0 +1,32 @@
+// Reading the counter's files while the program may be at work on them: only whole
+// records, as far as the file reached when it was opened (an append under way is left
+// for the next run), and a file rewritten in place read until two reads agree.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rs::tools::sync {
+
+enum class ReadState { Read, Missing, Failed };
+
+// Hands the whole records of `path` to `each`, many at a time (`count` records end to
+// end); `each` returns false to stop. `partial` gets the bytes of a piece of a record
+// after the last whole one. Missing when there is no such file; Failed (with `why`)
+// when it is not a regular file or cannot be read.
+ReadState each_record_run(const std::string& path, std::uint32_t record_bytes,
+                          const std::function<bool(const std::uint8_t* recs, std::size_t count)>& each,
+                          std::uint64_t& partial, std::string& why);
+
+// The whole records of a small file that is rewritten in place (MAILLIST.DAT): read
+// again until two reads in a row are the same, so that a record is never taken while
+// it is half rewritten. Failed when it does not settle after a few reads.
+ReadState read_settled(const std::string& path, std::uint32_t record_bytes, std::vector<std::uint8_t>& bytes,
+                       std::string& why);
+
+// The size of a regular file, 0 when there is none.
+std::uint64_t file_size(const std::string& path);
+
+}  // namespace rs::tools::sync

@@ -1,0 +1,399 @@
+#!/usr/bin/env bash
+# Two counters synced into a PostgreSQL server of this test's own (initdb into a
+# temporary directory, a Unix socket only): selections with names made by key scripts
+# on both, each synced twice; the rows and keys checked against the counters' own
+# listings, docs/chain.md's queries run from the page itself, the second sync changing
+# nothing. Then: a sync killed in its COPY, and a server stopped under one, leave the
+# database as it was and the next sync completes; two counters given one name are
+# refused; a password in the connection string is refused and never shown; a sync
+# runs while another process holds the DATA lock and leaves it held.
+# Skipped (77) only where the PostgreSQL server programs are not installed.
+# Usage: chain_sync.sh BUILD_DIR SOURCE_DIR
+set -u
+build=$(cd "$1" 2>/dev/null && pwd) || build=$1
+src=$(cd "$2" 2>/dev/null && pwd) || src=$2
+bin=$build/bin/revscout
+tool=$build/bin/revscout-catalog
+for f in "$bin" "$tool"; do
+  [ -x "$f" ] || { echo "FAIL: $f was not built"; exit 1; }
+done
+
+pgbin=
+for d in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
+  [ -x "$d/initdb" ] && [ -x "$d/pg_ctl" ] && [ -x "$d/postgres" ] && { pgbin=$d; break; }
+done
+if [ -z "$pgbin" ] && command -v initdb >/dev/null 2>&1 && command -v pg_ctl >/dev/null 2>&1; then
+  pgbin=$(dirname "$(command -v initdb)")
+fi
+if [ -z "$pgbin" ]; then
+  echo "SKIP: no PostgreSQL server programs (initdb, pg_ctl, postgres) are installed (scripts/setup installs them)"
+  exit 77
+fi
+psql_bin=$pgbin/psql
+[ -x "$psql_bin" ] || psql_bin=$(command -v psql) || { echo "FAIL: no psql beside $pgbin/initdb"; exit 1; }
+isready=$pgbin/pg_isready
+[ -x "$isready" ] || isready=$(command -v pg_isready) || { echo "FAIL: no pg_isready beside $pgbin/initdb"; exit 1; }
+
+work=$(mktemp -d)
+pg=$(mktemp -d)  # the server's own: its files and its socket
+# initdb refuses to run as root: the server then runs as the postgres user.
+as_server=()
+if [ "$(id -u)" -eq 0 ]; then
+  id postgres >/dev/null 2>&1 || { echo "FAIL: running as root, and there is no postgres user to run the server"; exit 1; }
+  chown postgres "$pg"
+  as_server=(runuser -u postgres --)
+fi
+stop_server() { "${as_server[@]}" "$pgbin/pg_ctl" -D "$pg/db" -m "${1:-fast}" -w stop >/dev/null 2>&1; }
+cleanup() {
+  [ -f "$pg/db/postmaster.pid" ] && stop_server immediate
+  [ -n "${KEEP:-}" ] || rm -rf "$work" "$pg"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+"${as_server[@]}" "$pgbin/initdb" -D "$pg/db" -A trust -U postgres -E UTF8 --locale=C.UTF-8 -N >"$work/initdb.log" 2>&1 ||
+  "${as_server[@]}" "$pgbin/initdb" -D "$pg/db" -A trust -U postgres -E UTF8 --locale=C -N >"$work/initdb.log" 2>&1 ||
+  { echo "FAIL: initdb: $(tail -3 "$work/initdb.log")"; exit 1; }
+# Waits by polling until the server answers (or its start has failed).
+start_server() {
+  "${as_server[@]}" "$pgbin/pg_ctl" -D "$pg/db" -l "$pg/server.log" -W \
+    -o "-c listen_addresses='' -c unix_socket_directories='$pg' -c fsync=off" start >/dev/null 2>&1 ||
+    { echo "FAIL: the server does not start: $(tail -3 "$pg/server.log")"; exit 1; }
+  local deadline=$((SECONDS + 60))
+  until "$isready" -q -h "$pg" -U postgres; do
+    [ $SECONDS -lt $deadline ] || { echo "FAIL: the server did not come up: $(tail -3 "$pg/server.log")"; exit 1; }
+    sleep 0.05
+  done
+}
+start_server
+conn="host=$pg user=postgres dbname=chain"
+"$psql_bin" -q -h "$pg" -U postgres -d postgres -c "CREATE DATABASE chain" || { echo "FAIL: cannot create the database"; exit 1; }
+sql() { "$psql_bin" -X -q -At -F '|' -v ON_ERROR_STOP=1 -h "$pg" -U postgres -d chain -c "$1"; }
+# The k-th ```sql block of docs/chain.md.
+doc_query() {
+  awk -v k="$1" '/^```sql$/ { n++; inside = (n == k); next } /^```$/ { inside = 0 } inside' "$src/docs/chain.md"
+}
+# The row versions of the tables: any insert, update or delete (or a table emptied and
+# filled again) changes them.
+snapshot() {
+  sql "SELECT t, md5(coalesce(string_agg(v, ',' ORDER BY v), '')) FROM (
+         SELECT 'selections' AS t, xmin::text || ctid::text AS v FROM selections UNION ALL
+         SELECT 'customers', xmin::text || ctid::text FROM customers UNION ALL
+         SELECT 'camfile', xmin::text || ctid::text FROM camfile UNION ALL
+         SELECT 'engmake', xmin::text || ctid::text FROM engmake UNION ALL
+         SELECT 'config', xmin::text || ctid::text FROM config UNION ALL
+         SELECT 'catalogue_build', xmin::text || ctid::text FROM catalogue_build) r GROUP BY t ORDER BY t"
+}
+
+# ---- Two counters, their selections made by key scripts.
+pick() {
+  local i out=""
+  for ((i = 0; i < $1; i++)); do out+="Down "; done
+  echo "${out}Enter"
+}
+# answers VEHICLE MAKER MODEL DISP LIFTER WEIGHT USAGE TYRE GEAR STALL CARB INTAKE COMP EXHAUST
+answers() {
+  echo "\"$1\" Enter $(pick "$2") $(pick "$3") \"$4\" Enter $(pick "$5") \"$6\" Enter $(pick "$7")"
+  echo "\"$8\" Enter \"$9\" Enter Down Enter \"${10}\" Enter $(pick "${11}") $(pick "${12}")"
+  echo "\"${13}\" Enter $(pick "${14}")"
+  echo "Enter  # Are your choices correct? YES"
+}
+exact_class() { answers "$1" 0 0 350 0 3450 1 25.85 3.08 1800 4 1 9.0 2; }
+custom_grind() { answers "$1" 5 0 350 1 3600 2 26.00 3.42 2400 4 2 9.5 4; }
+again() { echo "\"$1\" Enter $(for i in $(seq 15); do printf 'Enter '; done)"; }
+new_name() {  # new_name FIRST INITIAL LAST ADDRESS CITY STATE ZIP
+  echo "\"N\"  # Are you on our mailing list? NO - Let me add my name"
+  echo "\"$1\" Enter \"$2\" Enter \"$3\" Enter \"$4\" Enter Enter \"$5\" Enter \"$6\" Enter \"$7\" Enter"
+  echo "Enter  # Press Enter to Continue"
+}
+run() {  # run DATA NOW NAME SCRIPT
+  (cd "$(dirname "$1")" && printf '%s\n' "$4" | "$bin" --keys - --now "$2" --printer "dir:$work/spool" \
+    >"$work/$3.out" 2>"$work/$3.err")
+  local status=$?
+  [ $status -eq 0 ] || fail "$3: the run ended with status $status: $(head -c 300 "$work/$3.err")"
+}
+new_counter() {  # new_counter NAME: a DATA of the sample catalogue, named
+  mkdir -p "$work/$1"
+  "$tool" build "$src/catalog" "$work/$1/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
+  "$tool" counter "$work/$1/DATA" "$1" >/dev/null || { echo "FAIL: cannot name counter $1"; exit 1; }
+}
+new_counter north
+new_counter south
+north=$work/north/DATA
+south=$work/south/DATA
+[ "$("$tool" counter "$north")" = north ] || fail "counter DATA does not show the name given"
+
+run "$north" "2026-12-22 10:00" north1 "Enter Enter
+$(exact_class "1969 Camaro")
+$(new_name John q Smith "12 Elm Street" Springfield il 62704)
+\"P\"  # PRINT
+\"Y\"  # Would you like to try again? YES
+$(again "1970 Chevelle")
+\"Y\"  # Are you on our mailing list? YES - I'm already listed
+Enter Enter  # SCREEN, the recommendation, back
+\"N\"  # Would you like to try again? NO - I'm finished
+Esc"
+run "$north" "2027-01-05 16:30" north2 "Enter Enter
+$(custom_grind "1985 Monte Carlo")
+$(new_name Ann '' Li "3 Oak Road" Dayton oh 45402)
+\"P\"
+\"N\"
+Esc"
+run "$south" "2026-12-23 09:15" south1 "Enter Enter
+$(exact_class "1968 Nova")
+$(new_name John q Smith "12 Elm Street" Springfield il 62704)
+\"P\"
+\"N\"
+Esc"
+rows_of() { "$tool" history "$1" 2>/dev/null | tail -n +2 | wc -l; }
+[ "$(rows_of "$north")" -eq 3 ] && [ "$(rows_of "$south")" -eq 1 ] ||
+  fail "the key scripts saved $(rows_of "$north") and $(rows_of "$south") selections, not 3 and 1"
+
+# ---- Synced twice each: the rows, the keys, the queries of docs/chain.md.
+sync() { "$tool" sync "$1" "$conn" >"$work/sync.out" 2>"$work/sync.err"; }
+sync "$north" || fail "the first sync of north: $(cat "$work/sync.err")"
+grep -q "^counter north: made 18 tables and sent 3 selections, 2 new customers and the catalogue (15 tables, [0-9]* rows) to database chain" \
+  "$work/sync.out" || fail "the first sync of north says: $(cat "$work/sync.out" "$work/sync.err")"
+sync "$south" || fail "the first sync of south: $(cat "$work/sync.err")"
+grep -qx "counter south: sent 1 selection and 1 new customer to database chain on $pg (user postgres)" "$work/sync.out" ||
+  fail "the first sync of south says: $(cat "$work/sync.out" "$work/sync.err")"
+[ ! -s "$work/sync.err" ] || fail "the sync of south wrote to standard error: $(cat "$work/sync.err")"
+
+before=$(snapshot)
+for c in north south; do
+  sync "$work/$c/DATA" || fail "the second sync of $c: $(cat "$work/sync.err")"
+  grep -q "^counter $c: nothing to send; database chain" "$work/sync.out" ||
+    fail "the second sync of $c says: $(cat "$work/sync.out")"
+done
+[ "$(snapshot)" = "$before" ] || fail "the second syncs changed the database"
+
+# Every column of every row as the counter's own listings give it.
+as_csv() {  # as_csv TABLE COUNTER ORDER HEADER: the rows in the listing's forms
+  local cols="" name
+  for name in $(tr ',' ' ' <<<"${4,,}"); do
+    case $name in
+      run_date) cols+="to_char(run_date, 'YYYY-MM-DD')," ;;
+      run_time) cols+="to_char(run_time, 'HH24:MI')," ;;
+      *) cols+="nullif($name::text, '')," ;;
+    esac
+  done
+  "$psql_bin" -X -q -h "$pg" -U postgres -d chain \
+    -c "\\copy (SELECT ${cols%,} FROM $1 WHERE counter = '$2' ORDER BY $3) TO STDOUT CSV"
+}
+for c in north south; do
+  h=$("$tool" history "$work/$c/DATA" 2>/dev/null)
+  [ "$(as_csv selections $c record_no "$(head -1 <<<"$h")")" = "$(tail -n +2 <<<"$h")" ] ||
+    fail "the selections of $c in the database differ from its history: $(as_csv selections $c record_no "$(head -1 <<<"$h")")"
+  m=$("$tool" mailing "$work/$c/DATA" 2>/dev/null)
+  [ "$(as_csv customers $c mail_key "$(head -1 <<<"$m")")" = "$(tail -n +2 <<<"$m" | LC_ALL=C sort -t, -k9)" ] ||
+    fail "the customers of $c in the database differ from its mailing list: $(as_csv customers $c mail_key "$(head -1 <<<"$m")")"
+done
+[ "$(sql "SELECT counter, record_no, veh_year_make, cam_part_no, mail_key FROM selections ORDER BY 1, 2")" = \
+  "north|1|1969 Camaro|HL11-270H|SmithJQ
+north|2|1970 Chevelle|HL11-270H|SmithJQ
+north|3|1985 Monte Carlo||Li   A
+south|1|1968 Nova|HL11-270H|SmithJQ" ] || fail "the selections: $(sql "SELECT * FROM selections ORDER BY 1, 2")"
+for t in "selections|PRIMARY KEY (counter, record_no)" "customers|PRIMARY KEY (counter, mail_key)"; do
+  [ "$(sql "SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = '${t%%|*}'::regclass AND contype = 'p'")" = "${t#*|}" ] ||
+    fail "${t%%|*} has not the key ${t#*|}"
+done
+cams=$(python3 -c "import csv,sys; print(sum(1 for _ in csv.reader(open(sys.argv[1], newline='', encoding='utf-8'))) - 1)" \
+  "$src/catalog/CAMFILE.csv")
+[ "$(sql "SELECT count(*) FROM camfile")" = "$cams" ] || fail "camfile holds $(sql "SELECT count(*) FROM camfile") cams, not $cams"
+[ "$(sql "SELECT mfr_name FROM engmake WHERE mfr_no = 1")" = Chevrolet ] || fail "engmake does not hold the makers"
+[ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
+  fail "catalogue_build does not name the catalogue synced"
+
+q=$(sql "$(doc_query 1)") || fail "the query of selections per month does not run"
+[ "$q" = "north|2026-12|2
+north|2027-01|1
+south|2026-12|1" ] || fail "selections per counter and month: $q"
+q=$(sql "$(doc_query 2)") || fail "the query of the cams recommended most does not run"
+[ "$q" = "HL11-270H|3|Chevrolet|Small Block V8 262-400" ] || fail "the ten cams recommended most: $q"
+q=$(sql "$(doc_query 3)") || fail "the query of the custom grinds does not run"
+[ "$q" = "north|3|1|33.3
+south|1|0|0.0
+whole chain|4|1|25.0" ] || fail "the share of custom grinds: $q"
+q=$(sql "$(doc_query 4)") || fail "the query of the chain's mailing list does not run"
+[ "$q" = "Li|Ann||3 Oak Road||Dayton|OH|45402
+Smith|John|Q|12 Elm Street||Springfield|IL|62704" ] || fail "the chain's mailing list: $q"
+[ "$(doc_query 5)" = "" ] || fail "docs/chain.md has more queries than this test runs"
+
+# A changed entry is sent again, in place; nothing else is.
+run "$south" "2026-12-24 11:00" south2 "Enter Enter
+$(exact_class "1967 Impala")
+\"N\"
+\"John\" Enter \"Q\" Enter \"Smith\" Enter
+\"99 Oak Avenue\" Enter Enter Enter Enter \"62705\" Enter
+Enter
+\"P\"
+\"N\"
+Esc"
+sync "$south" || fail "the sync of south's changed customer: $(cat "$work/sync.err")"
+grep -q "^counter south: sent 1 selection and 1 changed customer to" "$work/sync.out" ||
+  fail "the sync of a changed customer says: $(cat "$work/sync.out")"
+[ "$(sql "SELECT counter, address, zip FROM customers WHERE mail_key = 'SmithJQ' ORDER BY 1")" = "north|12 Elm Street|62704
+south|99 Oak Avenue|62705" ] || fail "the changed customer: $(sql "SELECT * FROM customers ORDER BY 1")"
+
+# A sync while another process holds the DATA lock (as a running RevScout does): it
+# runs, and the lock is still held after it.
+( exec 9>"$north/REVSCOUT.LCK" && flock 9 && touch "$work/held" &&
+  while [ ! -f "$work/release" ]; do sleep 0.05; done ) &
+holder=$!
+until [ -f "$work/held" ]; do sleep 0.05; done
+sync "$north" || fail "a sync while the DATA lock is held: $(cat "$work/sync.err")"
+flock -n "$north/REVSCOUT.LCK" true && fail "the lock was taken away from its holder by the sync"
+touch "$work/release"
+wait "$holder"
+
+# A selection being saved (a piece of a record at the end of HISTORY.DAT) waits for the
+# next run; what is whole is sent.
+head -c 100 "$south/HISTORY.DAT" >>"$south/HISTORY.DAT"
+sync "$south" || fail "a sync with a piece of a record: $(cat "$work/sync.err")"
+grep -q "nothing to send" "$work/sync.out" || fail "a piece of a record was sent: $(cat "$work/sync.out")"
+grep -q "HISTORY.DAT ends in a partial record of 100 bytes" "$work/sync.err" ||
+  fail "a piece of a record is not said: $(cat "$work/sync.err")"
+truncate -s -100 "$south/HISTORY.DAT"
+
+# ---- The server stopped: a sync says so; what was committed is there after a restart.
+stop_server fast
+sync "$north"
+status=$?
+[ $status -eq 1 ] || fail "a sync without a server ended with $status, not 1"
+grep -q "cannot connect to the database" "$work/sync.err" || fail "a sync without a server says: $(cat "$work/sync.err")"
+start_server
+[ "$(sql "SELECT count(*) FROM selections")" -eq 5 ] || fail "the selections did not survive the restart"
+
+# ---- A sync stopped in its COPY: by a kill, then by the server going away.
+mkdir -p "$work/east"
+"$tool" build "$src/catalog" "$work/east/DATA" >/dev/null && "$tool" counter "$work/east/DATA" east >/dev/null ||
+  { echo "FAIL: cannot make counter east"; exit 1; }
+east=$work/east/DATA
+big=300000
+python3 - "$north/HISTORY.DAT" "$east/HISTORY.DAT" "$big" <<'EOF'
+import struct, sys
+rec = open(sys.argv[1], "rb").read(155)
+with open(sys.argv[2], "wb") as f:
+    f.write(b"".join(struct.pack("<i", i) + rec[4:] for i in range(1, int(sys.argv[3]) + 1)))
+EOF
+in_copy() {
+  sql "SELECT count(*) FROM pg_stat_progress_copy p JOIN pg_stat_activity a USING (pid)
+       WHERE a.application_name = 'revscout-catalog' AND p.relid = 'selections'::regclass AND p.tuples_processed > 0"
+}
+no_sync_left() { [ "$(sql "SELECT count(*) FROM pg_stat_activity WHERE application_name = 'revscout-catalog'")" = 0 ]; }
+# Starts a sync of east and waits until the server has rows of its COPY.
+sync_into_copy() {
+  "$tool" sync "$east" "$conn" >"$work/east.out" 2>"$work/east.err" &
+  syncing=$!
+  local deadline=$((SECONDS + 120))
+  until [ "$(in_copy 2>/dev/null)" = 1 ]; do
+    kill -0 "$syncing" 2>/dev/null || { fail "the sync of east ended before it was caught in its COPY"; return 1; }
+    [ $SECONDS -lt $deadline ] || { fail "the sync of east never reached its COPY"; return 1; }
+    sleep 0.02
+  done
+}
+before=$(snapshot)
+if sync_into_copy; then
+  kill -KILL "$syncing"
+  wait "$syncing" 2>/dev/null
+  deadline=$((SECONDS + 60))
+  until no_sync_left || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
+  no_sync_left || fail "the server still runs the killed sync"
+  [ "$(snapshot)" = "$before" ] || fail "a sync killed in its COPY changed the database"
+fi
+if sync_into_copy; then
+  stop_server immediate
+  wait "$syncing"
+  status=$?
+  [ $status -eq 1 ] || fail "a sync whose server went away ended with $status, not 1"
+  grep -q "is left as it was" "$work/east.err" || fail "a sync whose server went away says: $(cat "$work/east.err")"
+  start_server
+  [ "$(snapshot)" = "$before" ] || fail "a sync whose server went away changed the database"
+fi
+# On a terminal (script gives it one) the run shows how far it has come.
+if command -v script >/dev/null 2>&1; then
+  script -qec "'$tool' sync '$east' '$conn'" "$work/tty.log" >/dev/null 2>&1 ||
+    fail "the sync after the stopped ones: $(tail -c 300 "$work/tty.log")"
+  grep -q "revscout-catalog: sending HISTORY.DAT  [0-9]* %" "$work/tty.log" ||
+    fail "a large sync on a terminal shows no progress: $(tail -c 300 "$work/tty.log")"
+  tr '\r' '\n' <"$work/tty.log" | grep '^counter ' >"$work/sync.out"
+else
+  sync "$east" || fail "the sync after the stopped ones: $(cat "$work/sync.err")"
+fi
+grep -q "^counter east: sent $big selections to database chain" "$work/sync.out" ||
+  fail "the sync after the stopped ones says: $(cat "$work/sync.out")"
+[ "$(sql "SELECT count(*), min(record_no), max(record_no) FROM selections WHERE counter = 'east'")" = "$big|1|$big" ] ||
+  fail "east's selections after the completed sync: $(sql "SELECT count(*) FROM selections WHERE counter = 'east'")"
+
+# ---- Two counters given one name: refused, naming the selection; nothing changes.
+cp -r "$work/south" "$work/west"
+rm "$work/west/DATA/COUNTER.NAM"
+"$tool" counter "$work/west/DATA" north >/dev/null
+before=$(snapshot)
+sync "$work/west/DATA"
+status=$?
+[ $status -eq 1 ] || fail "two counters with one name: the sync ended with $status, not 1"
+grep -q "the database holds selections 1 and 2 of counter north with other contents" "$work/sync.err" ||
+  fail "two counters with one name: $(cat "$work/sync.err")"
+[ ! -s "$work/sync.out" ] || fail "a refused sync says it sent: $(cat "$work/sync.out")"
+[ "$(snapshot)" = "$before" ] || fail "a refused sync changed the database"
+"$tool" counter "$work/west/DATA" west >"$work/rename.out" 2>&1 && fail "a counter's name was changed"
+grep -q "already counter north" "$work/rename.out" || fail "renaming a counter says: $(cat "$work/rename.out")"
+
+# ---- A counter's disk lost: docs/chain.md's commands, run from the page, set it up again
+# with its customers and its numbers from the database.
+restore=$(awk '/^## When a counter.s disk is lost/ { on = 1 } on && /^```sh$/ { inside = 1; next }
+               inside && /^```$/ { exit } inside' "$src/docs/chain.md")
+restore=${restore//service=chain/$conn}
+restore=${restore//\~\/.revscout\/DATA/$work/restored/DATA}
+mkdir -p "$work/restored" && ln -s "$src/catalog" "$work/restored/catalog"
+(cd "$work/restored" && PATH="$build/bin:$pgbin:$PATH" PGUSER=postgres bash -e -c "$restore") >"$work/restore.out" 2>&1 ||
+  fail "the commands for a lost disk fail: $(tail -5 "$work/restore.out")"
+[ "$("$tool" mailing "$work/restored/DATA" 2>/dev/null | LC_ALL=C sort)" = \
+  "$("$tool" mailing "$north" 2>/dev/null | LC_ALL=C sort)" ] ||
+  fail "the mailing list got back: $("$tool" mailing "$work/restored/DATA")"
+[ "$(od -An -tu4 "$work/restored/DATA/RECNUM.DAT" | tr -d ' ')" = 3 ] ||
+  fail "the counter got back does not go on after selection 3: $(od -An -tu4 "$work/restored/DATA/RECNUM.DAT")"
+sync "$work/restored/DATA" || fail "the sync of the counter got back: $(cat "$work/sync.err")"
+grep -q "^counter north: nothing to send" "$work/sync.out" || fail "the counter got back sends: $(cat "$work/sync.out")"
+
+# ---- Another catalogue build: the catalogue tables replaced, nothing else touched; one
+# whose files differ from their manifest leaves them as they are.
+cp -r "$src/catalog" "$work/catalog2"
+sed -i 's/^1,Chevrolet$/1,Chevy/' "$work/catalog2/ENGMAKE.csv"
+"$tool" build "$work/catalog2" "$north" >/dev/null || fail "the second catalogue does not build"
+selections_before=$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORDER BY ctid)) FROM selections")
+sync "$north" || fail "the sync of another catalogue: $(cat "$work/sync.err")"
+grep -q "^counter north: sent the catalogue (15 tables, [0-9]* rows) to" "$work/sync.out" ||
+  fail "the sync of another catalogue says: $(cat "$work/sync.out")"
+[ "$(sql "SELECT mfr_name FROM engmake WHERE mfr_no = 1")" = Chevy ] || fail "the catalogue tables were not replaced"
+[ "$(sql "SELECT count(*) FROM engmake")" = "$(($(wc -l <"$src/catalog/ENGMAKE.csv") - 1))" ] ||
+  fail "engmake holds $(sql "SELECT count(*) FROM engmake") makers after the replacement"
+[ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
+  fail "catalogue_build does not name the new catalogue"
+[ "$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORDER BY ctid)) FROM selections")" = "$selections_before" ] ||
+  fail "a new catalogue touched the selections"
+sed -i 's/^2,Ford$/2,Fjord/' "$work/catalog2/ENGMAKE.csv"
+"$tool" build "$work/catalog2" "$north" >/dev/null || fail "the third catalogue does not build"
+printf 'X' | dd of="$north/ENGMAKE.DAT" bs=1 seek=2 conv=notrunc status=none
+before=$(snapshot)
+sync "$north"
+status=$?
+[ $status -eq 1 ] || fail "a sync of a damaged catalogue ended with $status, not 1"
+grep -q "ENGMAKE.DAT: .*differs.*the catalogue tables are left as they are" "$work/sync.err" ||
+  fail "a sync of a damaged catalogue says: $(cat "$work/sync.err")"
+[ "$(snapshot)" = "$before" ] || fail "a damaged catalogue changed the database"
+
+# ---- A password in the connection string: refused, never shown.
+for c in "$conn password=s3cret-pw" "postgresql://postgres:s3cret-pw@localhost/chain?host=$pg" \
+  "$conn password='s3cret-pw"; do
+  "$tool" sync "$north" "$c" >"$work/pw.out" 2>"$work/pw.err"
+  status=$?
+  [ $status -eq 2 ] || fail "a connection string with a password ended with $status, not 2"
+  grep -q s3cret "$work/pw.out" "$work/pw.err" && fail "the password was shown: $(cat "$work/pw.err")"
+done
+grep -q "cannot be read" "$work/pw.err" || fail "a connection string that cannot be read says: $(cat "$work/pw.err")"
+
+if [ $failures -eq 0 ]; then echo "chain sync: all checks passed"; exit 0; fi
+exit 1
