@@ -226,6 +226,12 @@ void recommend(Context& ctx) {
 
 void CS_FORM3(Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
+    // The name given on the mailing-list form serves every try of this visit ("try
+    // again" is the same customer) and goes with it, however the worksheet is left.
+    struct ForgetOnLeaving {
+        Context& ctx;
+        ~ForgetOnLeaving() { forget_customer(ctx); }
+    } forget_on_leaving{ctx};
     Form form(ctx.rt, {1, 1, 25, 80}, 0x70, help::WORKSHEET);
     declare_worksheet(form, ctx);
     // F1 explains the answer asked now with its own help message, then the keys.

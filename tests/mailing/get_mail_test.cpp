@@ -230,6 +230,10 @@ TEST(NameForm, ANameOnFileIsFoundAndRewrittenWithTheChanges) {
     f.type("Jo");     // only the first letter counts
     f.type("q");
     f.type("Smith");  // the first five letters of "Smithers"
+    // Another name than the one typed: the clerk says the entry on file is this one.
+    f.p.keys.probe([&] { EXPECT_EQ(cells(ctx.rt.screen, 6, 14, 24), "On file: John Q Smithers"); });
+    f.p.keys.push(key::Down);
+    f.p.keys.push(key::Enter);
     f.p.keys.probe([&] {
         // The entry on file replaces what was typed.
         EXPECT_EQ(ctx.ACTION, 2);
