@@ -574,6 +574,30 @@ TEST(NameForm, TheAnswersToAnotherNameUnderTheKey) {
     }
 }
 
+TEST(NameForm, TheAcceptKeyStillAsksAboutAnotherNameAndTypingThenFinishesNothing) {
+    NameForm f;
+    Context& ctx = f.ctx;
+    add_entry(ctx, smithson());
+    const std::string before = file_bytes(ctx.data_path("MAILLIST.DAT"));
+    f.open_form();
+    f.type("John");
+    f.type("Q");
+    f.p.keys.type("Smithers");
+    f.p.keys.push(key::Accept);  // the form as it stands: the run through it asks first
+    f.p.keys.probe([&] { EXPECT_EQ(cells(ctx.rt.screen, 6, 14, 24), "On file: John Q Smithson"); });
+    f.p.keys.push('x');  // answers the question; the run through the form waits nowhere for it
+    f.run();
+    EXPECT_EQ(ctx.NAME_GIVEN, 1);
+    EXPECT_EQ(ctx.ACTION, 0);
+    EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.DAT")), before);
+    EXPECT_EQ(ctx.MAI.LAST_NAME.clip(), "Smithers");
+    EXPECT_TRUE(ctx.MAI.ADDRESS.blank());
+    EXPECT_TRUE(ctx.MAI.MAIL_KEY.blank());
+    // No character is left over for the next screen's wait.
+    f.p.keys.push(key::Down);
+    EXPECT_EQ(ctx.rt.wait_key(), key::Down);
+}
+
 TEST(NameForm, TheSameNameInOtherCapitalsIsTheEntryOnFileWithoutAQuestion) {
     NameForm f;
     Context& ctx = f.ctx;
