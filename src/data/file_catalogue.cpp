@@ -35,9 +35,9 @@ constexpr std::array TEC_KEYS{uniq("TEC:KEY1", "TOPIC_NO", "NOTE_NO")};
 constexpr std::array TOP_KEYS{uniq("TOP:KEY1", "TOPIC_NO")};
 
 template <class Rec, std::size_t K>
-constexpr FileLayout layout(const std::array<KeyDef, K>& keys, bool written = false) {
+constexpr FileLayout layout(const std::array<KeyDef, K>& keys, bool written = false, bool personal = false) {
     using T = RecordTraits<Rec>;
-    return FileLayout{T::file, T::prefix, T::record_size, T::memo_size, T::descs, keys, written};
+    return FileLayout{T::file, T::prefix, T::record_size, T::memo_size, T::descs, keys, written, personal};
 }
 
 const std::array<FileLayout, FILE_COUNT> LAYOUTS{
@@ -45,13 +45,13 @@ const std::array<FileLayout, FILE_COUNT> LAYOUTS{
     layout<UseRecord>(USE_KEYS),       layout<DurRecord>(DUR_KEYS), layout<ParRecord>(PAR_KEYS),
     layout<CamRecord>(CAM_KEYS),       layout<OthRecord>(OTH_KEYS), layout<WarRecord>(WAR_KEYS),
     layout<TirRecord>(TIR_KEYS),       layout<MesRecord>(MES_KEYS), layout<VehRecord>(VEH_KEYS),
-    layout<MaiRecord>(MAI_KEYS, true), layout<TecRecord>(TEC_KEYS), layout<TopRecord>(TOP_KEYS),
+    layout<MaiRecord>(MAI_KEYS, true, true), layout<TecRecord>(TEC_KEYS), layout<TopRecord>(TOP_KEYS),
 };
 
 const FileLayout CONFIG_LAYOUT{RecordTraits<ConfigGroup>::file,        RecordTraits<ConfigGroup>::prefix,
                                RecordTraits<ConfigGroup>::record_size, 0,
                                RecordTraits<ConfigGroup>::descs,       {},
-                               false};
+                               false,                                  false};
 
 SegType seg_type(FieldType t) {
     switch (t) {
@@ -94,6 +94,7 @@ FileSpec file_spec(const FileLayout& layout) {
     spec.name = std::string(layout.file);
     spec.record_size = layout.record_size;
     spec.memo_size = layout.memo_size;
+    spec.personal = layout.personal;
     for (const auto& k : layout.keys) {
         KeySpec ks;
         ks.name = std::string(k.name);

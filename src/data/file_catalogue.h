@@ -50,6 +50,7 @@ struct FileLayout {
     std::span<const FieldDesc> fields;  // in record order, memo last
     std::span<const KeyDef> keys;       // KEY1 first
     bool written = false;               // the program adds or changes records (MAILLIST)
+    bool personal = false;              // customers' data: its files are private (MAILLIST)
 };
 
 constexpr std::size_t FILE_COUNT = 15;

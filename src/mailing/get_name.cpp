@@ -1,8 +1,11 @@
 // GET_NAME: the name and address form of the mailing list. Once the last name is
 // entered the entry is looked up by the key built from the name: an entry on file
 // fills the form (and will be rewritten), otherwise what was typed stays (and will be
-// added). Passing the pause prompt sets NAME_GIVEN, so that the printed report carries
-// the name; the end point writes the entry. A key already held by another entry sends
+// added). An entry under the same key that holds another name is another customer's:
+// the form asks whether it is this customer's after all, and otherwise keeps the name
+// typed for this report without writing anything (ask_name_on_file). Passing the pause
+// prompt sets NAME_GIVEN, so that the printed report carries the name; the end point
+// writes the entry. A key already held by another entry sends
 // input back to the first name; any other write error stops the program. Esc or the
 // reject key before the end point write nothing.
 #include <string>
@@ -43,7 +46,8 @@ void declare_name_form(Form& f, MaiRecord& mai) {
     f.entry(R(6), C(16), Picture::string(25), mai.ADDRESS2, text);       // 6
     f.entry(R(7), C(16), Picture::string(20), mai.CITY, text);           // 7
     f.entry(R(8), C(16), Picture::string(2), mai.STATE, capitals);       // 8
-    f.entry(R(9), C(16), Picture::number("zzzzz"), mai.ZIP, text);       // 9
+    // The ZIP with its leading zeros (02134), blank while none is given.
+    f.entry(R(9), C(16), Picture::number("99999").blank_when_zero(), mai.ZIP, text);  // 9
     f.pause(R(10), C(25), "Press Enter to Continue", 0x4E);              // 10
     f.placeholder(R(10), C(48));                                         // 11
 }
@@ -56,6 +60,8 @@ void GET_NAME(Context& ctx) {
     declare_name_form(form, mai);
     ctx.NAME_GIVEN = 0;
     ctx.MAILLIST.clear();
+    bool from_file = false;    // the form holds an entry found on file
+    bool report_only = false;  // the name typed is kept for the report alone: nothing is written
     form.open();
     ctx.rt.screen.cursor_off();
     for (;;) {
@@ -66,12 +72,55 @@ void GET_NAME(Context& ctx) {
             case Start:
                 if (k == key::Esc) return;
                 break;
-            case LastName:
-                // An entry on file replaces what was typed; otherwise the typed name stays.
+            case LastName: {
+                // The entry on file of this customer replaces what was typed; otherwise
+                // the typed name stays (and is added). An entry of another name under
+                // the same key is never taken without the clerk's word: the name typed
+                // may then head this report alone, the entry on file left as it is.
                 mai.MAIL_KEY = mail_key(mai);
-                ctx.ACTION = ctx.MAILLIST.get(key::MAI_KEY1) ? 2 : 1;
+                MaiRecord typed = mai;
+                if (from_file) {
+                    // The address on the form came from an entry on file: it goes with
+                    // that entry, not with whatever name is typed now.
+                    typed.ADDRESS = "";
+                    typed.ADDRESS2 = "";
+                    typed.CITY = "";
+                    typed.STATE = "";
+                    typed.ZIP = 0;
+                }
+                report_only = false;
+                from_file = ctx.MAILLIST.get(key::MAI_KEY1);
+                ctx.ACTION = from_file ? 2 : 1;
+                if (!from_file) {
+                    mai = typed;
+                } else if (!same_name(mai, typed)) {
+                    const MaiRecord on_file = mai;
+                    mai = typed;  // nothing of the entry on file shows but in the question
+                    mai.MAIL_KEY = "";
+                    from_file = false;
+                    const NameOnFile answer = ask_name_on_file(ctx, on_file);
+                    switch (answer.choice) {
+                        case NameOnFile::UseOnFile:
+                            mai = on_file;
+                            from_file = true;
+                            break;
+                        case NameOnFile::KeepTyped:
+                            report_only = true;
+                            // An address typed on goes into the address (the accept key's
+                            // run through the form waits nowhere to take it).
+                            if (answer.passed_on != 0 && !form.completing()) ctx.rt.put_back(answer.passed_on);
+                            break;
+                        case NameOnFile::Back:
+                            form.select(LastName);
+                            break;
+                        case NameOnFile::Reject:
+                            return;
+                    }
+                    ctx.ACTION = from_file ? 2 : 1;
+                }
                 form.draw();
                 break;
+            }
             case Prompt:
                 if (k != key::Enter && k != key::Accept && k != key::None) {
                     ctx.rt.bell();
@@ -88,6 +137,12 @@ void GET_NAME(Context& ctx) {
                     ctx.rt.screen.put_text(wrow(form, 10), wcol(form, 3), "A last name is needed", 0x4E);
                     form.select(LastName);
                     break;
+                }
+                if (report_only) {
+                    // The name heads this report only: the entry under its key is
+                    // another customer's and stays as it is.
+                    ctx.ACTION = 0;
+                    return;
                 }
                 const bool adding = ctx.ACTION != 2;
                 if (adding ? ctx.MAILLIST.add() : ctx.MAILLIST.change()) {

@@ -10,6 +10,7 @@
 #include "data/context.h"
 #include "data/history_record.h"
 #include "output/output.h"
+#include "storage/file_modes.h"
 #include "storage/plain_file.h"
 
 namespace rs {
@@ -58,7 +59,8 @@ HisRecord history_record(const Context& ctx) {
 void HIST_SAV(Context& ctx) {
     PlainFile file(ctx.data_path("HISTORY.DAT"), HISTORY_RECORD_SIZE);
     bool open = file.open();
-    if (!open && file.error_code() == ferr::NoFile) open = file.create();
+    // The history names customers' mailing keys: made private.
+    if (!open && file.error_code() == ferr::NoFile) open = file.create(personal_modes().file);
     if (open) pack(history_record(ctx), file.buffer());
     const bool saved = open && file.append();
     const std::string why = file.error_text();

@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <filesystem>
 #include <thread>
 
 #include "runtime/clock.h"
 #include "runtime/cp437.h"
+#include "storage/file_modes.h"
 
 extern char** environ;
 
@@ -55,6 +57,23 @@ long job_sequence(const std::string& name) {
 // The hidden file of a job being written: ".job-" six letters ".tmp".
 bool job_in_writing(const char* name) {
     return std::strlen(name) == 15 && std::strncmp(name, ".job-", 5) == 0 && std::strcmp(name + 11, ".tmp") == 0;
+}
+
+// Makes a new hidden job file in `dir` (".job-" six letters ".tmp") with `mode`, as
+// the umask allows; the open file, or -1 with errno set.
+int make_hidden_job(const std::string& dir, unsigned mode, std::string* path) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::mt19937_64 pick(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                         (static_cast<std::uint64_t>(::getpid()) << 32));
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = ".job-";
+        for (int i = 0; i < 6; ++i) name += kLetters[pick() % (sizeof kLetters - 1)];
+        *path = dir + "/" + name + ".tmp";
+        const int fd = ::open(path->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // The highest job number in `dir`. A job file still being written after an hour was
@@ -99,6 +118,7 @@ void fsync_dir(const std::string& dir) {
 
 // Makes dir and the directories above it that are missing, each flushed into the one
 // that holds it, so that a power cut cannot take the job's directory away with the job.
+// A directory made holds customers' reports: it gets the private mode (file_modes.h).
 bool make_job_dir(const std::string& dir, std::string* why) {
     namespace fs = std::filesystem;
     std::vector<fs::path> missing;  // dir first, then the ones above it
@@ -106,9 +126,15 @@ bool make_job_dir(const std::string& dir, std::string* why) {
     fs::path p(dir);
     if (p.filename().empty()) p = p.parent_path();
     for (; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) missing.push_back(p);
-    fs::create_directories(dir, ec);
-    if (ec) {
-        *why = "cannot make the directory " + dir + ": " + ec.message();
+    const auto mode = static_cast<mode_t>(personal_modes().dir);
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), mode) != 0 && errno != EEXIST) {
+            *why = "cannot make the directory " + dir + ": " + errno_text(errno);
+            return false;
+        }
+    }
+    if (!fs::is_directory(dir, ec)) {
+        *why = "cannot make the directory " + dir + ": " + (ec ? ec.message() : errno_text(ENOTDIR));
         return false;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
@@ -213,10 +239,10 @@ std::optional<std::string> write_job_file(const std::string& dir, std::string_vi
 
     // The job is written under a hidden name, flushed, and only then linked to its
     // job name, which must not exist yet: a crash leaves no half job under a job name.
-    std::string tmp = dir + "/.job-XXXXXX.tmp";
-    int fd = ::mkostemps(tmp.data(), 4, O_CLOEXEC);
+    // A job is a customer's report: made private (file_modes.h).
+    std::string tmp;
+    int fd = make_hidden_job(dir, personal_modes().file, &tmp);
     if (fd < 0) return fail("cannot write in " + dir + ": " + errno_text(errno));
-    ::fchmod(fd, 0644);
     int err = 0;
     bool ok = write_all(fd, bytes, &err);
     if (ok && ::fsync(fd) != 0) ok = false, err = errno;

@@ -38,6 +38,12 @@ Picture Picture::number(std::string_view mask) {
     return p;
 }
 
+Picture Picture::blank_when_zero() const {
+    Picture p = *this;
+    p.blank_zero_ = true;
+    return p;
+}
+
 Picture Picture::string(int width) {
     Picture p;
     p.kind_ = Kind::String;
@@ -98,6 +104,7 @@ std::string Picture::format(double value) const {
     const double magnitude = std::fabs(value) * scale;
     if (!(magnitude < static_cast<double>(limit))) return std::string(static_cast<std::size_t>(width_), '*');
     auto scaled = static_cast<long long>(round_half_away(magnitude));
+    if (scaled == 0 && blank_zero_) return std::string(static_cast<std::size_t>(width_), ' ');
     bool negative = value < 0 && scaled != 0;
     if (scaled >= limit || (negative && !sign_)) return std::string(static_cast<std::size_t>(width_), '*');
 

@@ -4,7 +4,8 @@
 // decimal point, , a thousands separator (blank while in the leading zeros), - a sign
 // (first or last; blank for positive values). "zzz9" shows 42 as "  42", "999" as
 // "042", "z9.99" 5.5 as " 5.50", "-9.999" -1.25 as "-1.250", "zz,zz9" 12345 as "12,345".
-// A value too large for its mask shows as asterisks.
+// A value too large for its mask shows as asterisks. blank_when_zero() shows 0 as
+// blanks whatever the mask: "99999" then shows 2134 as "02134" and 0 as "     ".
 // Strings: width n, cut or padded with blanks. Dates: "mm/dd/yy" (two-digit parts).
 // Times: "h:mmAM" (hours without leading zero, blank instead; minutes; AM or PM).
 #pragma once
@@ -25,6 +26,8 @@ public:
     static Picture string(int width);
     static Picture date();  // mm/dd/yy, 8 columns
     static Picture time();  // " h:mmAM", 7 columns
+    // The same number picture, showing a value of 0 as blanks.
+    Picture blank_when_zero() const;
 
     Kind kind() const { return kind_; }
     int width() const { return width_; }
@@ -52,6 +55,7 @@ private:
     bool sign_ = false;
     bool sign_last_ = false;
     bool thousands_ = false;
+    bool blank_zero_ = false;
 };
 
 // Long date form: "December 21, 2026" (no leading zero on the day).

@@ -13,7 +13,9 @@ namespace rs {
 
 int Runtime::wait_key() {
     refresh();
-    int k = keyboard_->next_key([this] { run_idle(); });
+    int k = put_back_;
+    put_back_ = 0;
+    if (k == 0) k = keyboard_->next_key([this] { run_idle(); });
     last_key_ = k;
     return k;
 }

@@ -36,6 +36,9 @@ public:
     // Shows the screen, then waits for a key (running the idle procedure while it
     // waits) and makes it the last key. F1 is not handled here: see Form.
     int wait_key();
+    // Makes `code` the key the next wait takes, before any from the keyboard: a pop-up
+    // answered by a typed character hands the character on to the field beneath it.
+    void put_back(int code) { put_back_ = code; }
     // Shows the screen as it stands now.
     void refresh() { display_->show(screen); }
     void bell() {
@@ -87,6 +90,7 @@ private:
     const Clock* clock_;
     std::function<void()> idle_;
     int last_key_ = 0;
+    int put_back_ = 0;  // a key handed on to the next wait (0: none)
     int idle_depth_ = 0;
     std::string help_file_;
     // Read when help is first asked for: most runs never press F1.

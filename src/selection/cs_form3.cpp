@@ -5,6 +5,7 @@
 // "try again"). The help box always explains the answer asked next.
 #include "calculators/calculators.h"
 #include "data/context.h"
+#include "mailing/mailing.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
 #include "runtime/idle_clock.h"
@@ -61,6 +62,12 @@ int after_calculators(Context& ctx, const SharedAnswers& was, int here) {
 
 void CS_FORM3(Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
+    // The name given on the mailing-list form serves every try of this visit ("try
+    // again" is the same customer) and goes with it, however the worksheet is left.
+    struct ForgetOnLeaving {
+        Context& ctx;
+        ~ForgetOnLeaving() { forget_customer(ctx); }
+    } forget_on_leaving{ctx};
     Form form(ctx.rt, {1, 1, 25, 80}, 0x70, help::WORKSHEET);
     declare_worksheet(form, ctx);
     // F1 explains the answer asked now with its own help message, then the keys.

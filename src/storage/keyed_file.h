@@ -63,6 +63,9 @@ struct FileSpec {
     std::uint32_t record_size = 0;
     std::uint32_t memo_size = 0;
     std::vector<KeySpec> keys;
+    // The records are customers' data: the files made for them (data, key and marker
+    // files) get the private modes of storage/file_modes.h.
+    bool personal = false;
 };
 
 // Steps of a write, for tests that interrupt a write at each step (the hook throws).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/file_modes.h"
 #include "storage/keyed_file.h"
 #include "storage/keyed_io.h"
 #include "storage/keyed_key_file.h"
@@ -51,6 +52,8 @@ struct KeyedFile::Impl {
     std::string data_path() const { return path(".DAT"); }
     std::string key_path(std::size_t k) const { return path(".K" + std::to_string(k + 1)); }
     std::string dirty_path() const { return path(".DIRTY"); }
+    // The mode of a file made for this keyed file (storage/file_modes.h).
+    unsigned file_mode() const { return spec.personal ? personal_modes().file : PUBLIC_FILE_MODE; }
     std::size_t entry_size(std::size_t k) const { return key_len[k] + 4; }
 
     bool fail(int code, const std::string& detail = "");

@@ -74,8 +74,8 @@ bool file_exists(const std::string& path) {
 
 bool replace_file(const std::string& path, const std::string& tmp, const std::uint8_t* data,
                   std::size_t n, const std::function<void()>& after_write,
-                  const std::function<void()>& after_rename, std::string* err) {
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+                  const std::function<void()>& after_rename, std::string* err, unsigned mode) {
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
     auto fail = [&] {
         *err = errno_text(errno);
         fd.reset();
@@ -83,6 +83,9 @@ bool replace_file(const std::string& path, const std::string& tmp, const std::ui
         return false;
     };
     if (!fd.valid()) return fail();
+    // A file system without modes refuses this; the new file then keeps `mode`.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) (void)::fchmod(fd.get(), old.st_mode & 07777);
     if (!pwrite_full(fd.get(), data, n, 0) || ::fsync(fd.get()) != 0) return fail();
     fd.reset();
     if (after_write) after_write();

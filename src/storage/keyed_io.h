@@ -46,8 +46,10 @@ bool file_exists(const std::string& path);
 // Writes bytes to TMP, flushes it, calls after_write, renames TMP over PATH and calls
 // after_rename (the directory is not flushed here). False with *err set on failure; TMP
 // is removed then. An exception from a callback passes through (TMP may remain).
+// TMP is made with `mode` (as the umask allows); when PATH is there, the new file takes
+// PATH's mode instead, so that a file replaced keeps the mode it had.
 bool replace_file(const std::string& path, const std::string& tmp, const std::uint8_t* data,
                   std::size_t n, const std::function<void()>& after_write,
-                  const std::function<void()>& after_rename, std::string* err);
+                  const std::function<void()>& after_rename, std::string* err, unsigned mode = 0644);
 
 }  // namespace rs::fileio

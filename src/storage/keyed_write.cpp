@@ -59,7 +59,7 @@ bool KeyedFile::Impl::mark_dirty(const std::uint8_t* redo, std::uint32_t at) {
                 to_hex(sha256(redo, rec_len)) + "\n";
         marker.append(reinterpret_cast<const char*>(redo), rec_len);
     }
-    fileio::Fd fd(::open(dirty_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    fileio::Fd fd(::open(dirty_path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(file_mode())));
     if (!fd.valid() || !fileio::pwrite_full(fd.get(), marker.data(), marker.size(), 0) ||
         ::fsync(fd.get()) != 0 || !fileio::fsync_dir(dir))
         return fail(ferr::WriteFailed, fileio::errno_text(errno));
@@ -122,7 +122,8 @@ bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::uint8_t* bytes, std::s
     std::string why;
     const std::string final_path = key_path(k);
     if (!fileio::replace_file(final_path, final_path + ".TMP", bytes, n,
-                              [&] { step(WriteStep::KeyWritten); }, [&] { step(WriteStep::KeyRenamed); }, &why))
+                              [&] { step(WriteStep::KeyWritten); }, [&] { step(WriteStep::KeyRenamed); }, &why,
+                              file_mode()))
         return fail(ferr::WriteFailed, why);
     if (!fileio::fsync_dir(dir)) return fail(ferr::WriteFailed, fileio::errno_text(errno));
     return true;
@@ -174,7 +175,7 @@ bool KeyedFile::create(const std::string& dir) {
     if (!m.spec_sound(&why)) return m.fail(ferr::Damaged, why);
     m.dir = dir;
     if (!m.mark_dirty()) return false;
-    fileio::Fd fd(::open(m.data_path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    fileio::Fd fd(::open(m.data_path().c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(m.file_mode())));
     if (!fd.valid() || ::fsync(fd.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.data = std::move(fd);
     m.is_open = true;

@@ -43,10 +43,10 @@ bool PlainFile::open() {
     return succeed();
 }
 
-bool PlainFile::create() {
+bool PlainFile::create(unsigned mode) {
     close();
     if (buf_.empty()) return fail(ferr::WrongRecord);
-    fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode)));
     // The directory is flushed too, so that the new file's name survives a crash along
     // with the records appended to it.
     const std::size_t slash = path_.rfind('/');

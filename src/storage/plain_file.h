@@ -19,8 +19,9 @@ public:
 
     // Opens an existing file (NoFile when it is missing); never creates one.
     bool open();
-    // Creates the file empty (replacing any) and opens it.
-    bool create();
+    // Creates the file empty (replacing any) and opens it; a file made new gets `mode`
+    // as the umask allows (storage/file_modes.h).
+    bool create(unsigned mode = 0644);
     void close();
     bool is_open() const { return fd_.valid(); }
 

@@ -17,6 +17,7 @@
 #include "data/record_io.h"
 #include "data/manifest.h"
 #include "storage/dir_lock.h"
+#include "storage/file_modes.h"
 #include "tools/catalog.h"
 #include "tools/catalog_counter.h"
 #include "tools/progress.h"
@@ -38,10 +39,11 @@ bool write_all(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-// Writes the records of a store (or the bytes given) to path; the open file, or -1.
+// Writes the records of a store (or the bytes given) to path, made with `mode`; the
+// open file, or -1.
 int write_unflushed(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
-                    std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                    std::string& error, unsigned mode = PUBLIC_FILE_MODE) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
         return -1;
@@ -68,14 +70,10 @@ bool flush_and_close(int fd, const std::string& path, std::string& error) {
     return ok;
 }
 
-bool write_records(const std::string& path, const RecordStore* records, const std::vector<std::uint8_t>& bytes,
-                   std::string& error) {
-    const int fd = write_unflushed(path, records, bytes, error);
+bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error,
+                 unsigned mode = PUBLIC_FILE_MODE) {
+    const int fd = write_unflushed(path, nullptr, bytes, error, mode);
     return fd >= 0 && flush_and_close(fd, path, error);
-}
-
-bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    return write_records(path, nullptr, bytes, error);
 }
 
 bool sync_dir(const std::string& dir) {
@@ -195,7 +193,9 @@ bool write_file(Catalogue& cat, std::string_view name, const std::string& dir, s
         if (release) t.records.clear();
         return true;
     }
-    const int fd = write_unflushed(path, &t.records, {}, error);
+    // The mailing list's files are made private (its key files by the engine).
+    const int fd =
+        write_unflushed(path, &t.records, {}, error, fi.spec.personal ? personal_modes().file : PUBLIC_FILE_MODE);
     if (fd < 0) return false;
     // The key files are made from the data file just written (the records held in
     // memory are not needed for them), while the data file goes to disk.
@@ -343,7 +343,7 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     if (!keep_from.empty() && fs::exists(history)) {
         if (!copy_file(history, fs::path(tmp) / "HISTORY.DAT", error)) return fail();
         kept.push_back("HISTORY.DAT");
-    } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error)) {
+    } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error, personal_modes().file)) {
         return fail();
     }
     const fs::path counter_name = fs::path(keep_from) / COUNTER_NAME_FILE;

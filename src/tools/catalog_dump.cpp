@@ -1,9 +1,13 @@
 // `dump DATA OUT`: the data files written back as CSV sources, so that a build of the
 // dump gives the same bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 
+#include "storage/file_modes.h"
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
 #include "tools/csv.h"
@@ -58,6 +62,11 @@ bool write_sources(const Catalogue& cat, const std::string& dir, std::string& er
             quoted.push_back(f.kind == FieldKind::Memo);
         }
         const std::string path = dir + "/" + fi.name + ".csv";
+        if (fi.spec.personal) {
+            // The mailing list's names: a file made new is private, as MAILLIST.DAT is.
+            const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, static_cast<mode_t>(personal_modes().file));
+            if (made >= 0) ::close(made);
+        }
         std::ofstream file(path, std::ios::binary | std::ios::trunc);
         file << csv_line(header);
         std::vector<std::string> cells(fi.fields.size());

@@ -35,10 +35,10 @@ bool date_and_time(const FieldDesc& f, const std::uint8_t* rec, std::string& cel
 
 }  // namespace
 
-int history_csv(const std::string& data, std::ostream& out, std::ostream& err) {
+int history_csv(const std::string& data, std::ostream& out, std::ostream& err, TextCells text) {
     return records_csv(data, "HISTORY.DAT", RecordTraits<HisRecord>::record_size, RecordTraits<HisRecord>::descs,
                        date_and_time, "no HISTORY.DAT in " + data + ": no selection has been saved yet", out,
-                       err);
+                       err, text);
 }
 
 }  // namespace rs::tools

@@ -9,18 +9,22 @@ namespace rs::tools {
 
 namespace {
 
-// A ZIP of 0 is none given: an empty cell.
+// A ZIP as five digits, leading zeros kept (02134); 0 is none given: an empty cell.
 bool zip(const FieldDesc& f, const std::uint8_t* rec, std::string& cell) {
-    if (f.name != "ZIP" || field_int(f, rec) != 0) return false;
+    if (f.name != "ZIP") return false;
+    const std::int64_t value = field_int(f, rec);
     cell.clear();
+    if (value == 0) return true;
+    cell = std::to_string(value);
+    if (value > 0 && cell.size() < 5) cell.insert(0, 5 - cell.size(), '0');
     return true;
 }
 
 }  // namespace
 
-int mailing_csv(const std::string& data, std::ostream& out, std::ostream& err) {
+int mailing_csv(const std::string& data, std::ostream& out, std::ostream& err, TextCells text) {
     return records_csv(data, "MAILLIST.DAT", RecordTraits<MaiRecord>::record_size, RecordTraits<MaiRecord>::descs,
-                       zip, "no MAILLIST.DAT in " + data, out, err);
+                       zip, "no MAILLIST.DAT in " + data, out, err, text);
 }
 
 }  // namespace rs::tools

@@ -3,11 +3,14 @@
 // DATA`). A header row of the field names, then one row per record in the order the
 // records lie in the file; texts in UTF-8, numbers as plain decimals. A partial record
 // at the end of the file (left by a write that was cut short) is reported on `err` and
-// not listed.
+// not listed. A text a spreadsheet would run as a formula gets a leading apostrophe
+// unless `text` is TextCells::AsTyped (spreadsheet_text.h).
 #pragma once
 
 #include <ostream>
 #include <string>
+
+#include "tools/spreadsheet_text.h"
 
 namespace rs::tools {
 
@@ -15,9 +18,12 @@ namespace rs::tools {
 // both empty when nothing had been printed; codes as numbers. A DATA without a
 // HISTORY.DAT gives the header row alone. Exit status 0, 1 when the file cannot be
 // read, 2 when DATA is not a directory.
-int history_csv(const std::string& data, std::ostream& out, std::ostream& err);
+int history_csv(const std::string& data, std::ostream& out, std::ostream& err,
+                TextCells text = TextCells::Spreadsheet);
 
-// MAILLIST.DAT of DATA, the same way; a ZIP of 0 (none given) is an empty cell.
-int mailing_csv(const std::string& data, std::ostream& out, std::ostream& err);
+// MAILLIST.DAT of DATA, the same way; a ZIP as five digits with its leading zeros
+// (02134), an empty cell when it is 0 (none given).
+int mailing_csv(const std::string& data, std::ostream& out, std::ostream& err,
+                TextCells text = TextCells::Spreadsheet);
 
 }  // namespace rs::tools

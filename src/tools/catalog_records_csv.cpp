@@ -40,7 +40,7 @@ std::string cell_of(const FieldDesc& f, const std::uint8_t* rec) {
 
 int records_csv(const std::string& data, const std::string& name, std::uint32_t record_size,
                 std::span<const FieldDesc> fields, const SpecialCell& special, const std::string& missing_note,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, TextCells text) {
     if (!fs::is_directory(data)) {
         err << "revscout-catalog: " << data << " is not a directory\n";
         return 2;
@@ -84,7 +84,10 @@ int records_csv(const std::string& data, const std::string& name, std::uint32_t 
         cells.clear();
         for (const FieldDesc& f : fields) {
             std::string cell;
-            if (!special || !special(f, rec.data(), cell)) cell = cell_of(f, rec.data());
+            if (!special || !special(f, rec.data(), cell)) {
+                cell = cell_of(f, rec.data());
+                if (f.type == FieldType::String || f.type == FieldType::Memo) cell = text_cell(std::move(cell), text);
+            }
             cells.push_back(std::move(cell));
         }
         out << csv_line(cells);

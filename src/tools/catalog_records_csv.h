@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/record_io.h"
+#include "tools/spreadsheet_text.h"
 
 namespace rs::tools {
 
@@ -17,8 +18,9 @@ using SpecialCell = std::function<bool(const FieldDesc&, const std::uint8_t* rec
 
 // Writes DATA/FILE as CSV. `name` is the file as the messages name it ("HISTORY.DAT").
 // A missing file gives the header alone (`missing_note` goes to err when not empty).
+// Text fields are written as `text` says (special cells as they are given).
 int records_csv(const std::string& data, const std::string& name, std::uint32_t record_size,
                 std::span<const FieldDesc> fields, const SpecialCell& special, const std::string& missing_note,
-                std::ostream& out, std::ostream& err);
+                std::ostream& out, std::ostream& err, TextCells text = TextCells::Spreadsheet);
 
 }  // namespace rs::tools

@@ -38,11 +38,17 @@ const char* const kUsage =
     "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
     "                   data files); a warning says \"warning:\" after FIELD and\n"
     "                   alone leaves the status 0.\n"
-    "  history DATA     write DATA/HISTORY.DAT, the selection history, as CSV on\n"
+    "  history [--as-typed] DATA\n"
+    "                   write DATA/HISTORY.DAT, the selection history, as CSV on\n"
     "                   standard output: a header row, one row per selection, dates\n"
     "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
-    "                   at the end is reported on standard error, not listed.\n"
-    "  mailing DATA     write DATA/MAILLIST.DAT, the mailing list, the same way.\n"
+    "                   at the end is reported on standard error, not listed. A text\n"
+    "                   beginning with = + - @, a tab or a carriage return gets a\n"
+    "                   leading ' so that a spreadsheet does not run it as a formula;\n"
+    "                   --as-typed writes every text as it stands (for a database).\n"
+    "  mailing [--as-typed] DATA\n"
+    "                   write DATA/MAILLIST.DAT, the mailing list, the same way\n"
+    "                   (a ZIP as five digits, 02134).\n"
     "  counter DATA [NAME]\n"
     "                   show the counter's name, or give DATA its name (once; kept\n"
     "                   by build): a selection is known in a chain by the counter's\n"
@@ -137,8 +143,11 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         return check_catalogue_dir(args[1], out, err);
     }
     if (cmd == "history" || cmd == "mailing") {
-        if (args.size() != 2) return wrong(cmd == "history" ? "history DATA" : "mailing DATA");
-        return (cmd == "history" ? history_csv : mailing_csv)(args[1], out, err);
+        const bool as_typed = args.size() == 3 && args[1] == "--as-typed";
+        if (args.size() != 2 && !as_typed)
+            return wrong(cmd == "history" ? "history [--as-typed] DATA" : "mailing [--as-typed] DATA");
+        const TextCells text = as_typed ? TextCells::AsTyped : TextCells::Spreadsheet;
+        return (cmd == "history" ? history_csv : mailing_csv)(args.back(), out, err, text);
     }
     if (cmd == "counter") {
         if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");

@@ -1,6 +1,7 @@
 // The mailing-list question in the worksheet's end sequence: asked after the answers
 // are confirmed when the configuration says so, brought back by Esc (also from the
-// name form), and the name it takes kept for the rest of the program run.
+// name form), and the name it takes kept for the customer's later tries, forgotten when
+// the worksheet is left.
 #include <gtest/gtest.h>
 
 #include "mailing/mailing.h"
@@ -93,10 +94,17 @@ TEST(WorksheetMailing, ANameGivenIsWrittenOnceAndKeptForTheNextTry) {
     w.s.at("RevScout Recommends", 19).key(key::Enter);
     // The highlight of the repeat prompt starts on the last answer, "NO".
     w.s.at("Would you like to try again?", 20).key(key::Up).key(key::Enter);  // YES
-    w.s.at("answer row 9", 2).key(key::Reject);
+    // The same customer's next try keeps the name.
+    w.s.at("answer row 9", 2).check([&] {
+        EXPECT_EQ(ctx.NAME_GIVEN, 1);
+        EXPECT_EQ(ctx.MAI.MAIL_KEY.str(), "SmithJQ");
+    });
+    w.s.key(key::Reject);
     w.run();
-    EXPECT_EQ(ctx.NAME_GIVEN, 1);
-    EXPECT_EQ(ctx.MAI.MAIL_KEY.str(), "SmithJQ");
+    // Leaving the worksheet forgets it: the next customer's report has no name of theirs.
+    EXPECT_EQ(ctx.NAME_GIVEN, 0);
+    EXPECT_EQ(ctx.MAI, MaiRecord{});
+    EXPECT_EQ(ctx.MAILLIST.records(), 1u);
 }
 
 TEST(WorksheetMailing, NotAskedWhenTheConfigurationSaysNo) {

@@ -36,6 +36,19 @@ TEST(Picture, NumericMasksShowValues) {
     }
 }
 
+TEST(Picture, BlankWhenZeroKeepsTheMaskForEveryOtherValue) {
+    // A ZIP: five digits with the leading zeros, nothing while none is given.
+    const Picture zip = Picture::number("99999").blank_when_zero();
+    EXPECT_EQ(zip.format(2134), "02134");
+    EXPECT_EQ(zip.format(62704), "62704");
+    EXPECT_EQ(zip.format(0), "     ");
+    EXPECT_EQ(zip.format(123456), "*****");
+    EXPECT_EQ(zip.parse("02134"), 2134.0);
+    EXPECT_EQ(zip.parse(""), 0.0);
+    EXPECT_EQ(Picture::number("99999").format(0), "00000");  // the mask alone is unchanged
+    EXPECT_EQ(Picture::number("z9.99").blank_when_zero().format(0.004), "     ");  // shown as 0.00
+}
+
 TEST(Picture, ValuesBeyondEveryMaskShowAsAsterisks) {
     // A calculation dividing by a zero answer, or a value far beyond the mask.
     for (double v : {1e300, -1e300, 1e19, HUGE_VAL, -HUGE_VAL, std::nan("")}) {

@@ -7,6 +7,7 @@
 #include "data/history_record.h"
 #include "runtime/clock.h"
 #include "tools/catalog_test_util.h"
+#include "tools/spreadsheet_text.h"
 
 namespace rs::tools {
 namespace {
@@ -125,10 +126,91 @@ TEST(MailingReader, OneRowPerEntryInRecordOrder) {
               std::string::npos);
 }
 
+// The second row of a listing (the first record), without its line feed.
+std::string first_row(const std::string& listing) {
+    const std::size_t b = listing.find('\n') + 1;
+    return listing.substr(b, listing.find('\n', b) - b);
+}
+
+TEST(Readers, ATextASpreadsheetWouldRunAsAFormulaGetsAnApostropheUnlessAsTyped) {
+    struct Case {
+        const char* typed;       // as the customer typed it (code page 437)
+        const char* safe;        // the cell for a spreadsheet
+        const char* as_typed;    // the cell with --as-typed
+    } cases[] = {
+        {"=1+1", "'=1+1", "=1+1"},
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\"", "\"=HYPERLINK(\"\"http://x\"\")\""},
+        {"@SUM(A1)", "'@SUM(A1)", "@SUM(A1)"},
+        {"+1, 2", "\"'+1, 2\"", "\"+1, 2\""},
+        {"-5 Main St", "'-5 Main St", "-5 Main St"},
+        {"1969 Camaro", "1969 Camaro", "1969 Camaro"},
+        {"Smith=Jones", "Smith=Jones", "Smith=Jones"},  // only the first character counts
+        {"'quoted", "'quoted", "'quoted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScratchDir dir;
+        std::filesystem::create_directories(dir / "DATA");
+        HisRecord h = selection(1);
+        h.VEH_YEAR_MAKE = c.typed;
+        h.USAGE_NO = -2;  // a number keeps its sign whatever the option
+        MaiRecord m;
+        m.LAST_NAME = c.typed;
+        m.FIRST_NAME = "Ann";
+        m.ZIP = 2134;
+        m.MAIL_KEY = "SmithA ";
+        write_text(dir / "DATA/HISTORY.DAT", bytes_of(h));
+        write_text(dir / "DATA/MAILLIST.DAT", bytes_of(m));
+        const std::string data = (dir / "DATA").string();
+        for (bool as_typed : {false, true}) {
+            const std::string cell = as_typed ? c.as_typed : c.safe;
+            auto history = as_typed ? run_tool({"history", "--as-typed", data}) : run_tool({"history", data});
+            EXPECT_EQ(history.status, 0) << history.err;
+            EXPECT_EQ(first_row(history.out), "1,,," + cell +
+                                                  ",HL11-270H,1,350,11,1,2,-2,25.85,3.08,AUTO,1800,4,2,9,2,270,3,"
+                                                  "102111,02,12,21.00,36.00,3.08,9,1800,SmithJQ");
+            auto mailing = as_typed ? run_tool({"mailing", "--as-typed", data}) : run_tool({"mailing", data});
+            EXPECT_EQ(mailing.status, 0) << mailing.err;
+            EXPECT_EQ(first_row(mailing.out), cell + ",Ann,,,,,,02134,SmithA");
+        }
+    }
+}
+
+TEST(Readers, TheCellOfAText) {
+    // Tabs and carriage returns never reach a listing (code page 437 shows them as
+    // glyphs), but a text beginning with one is a formula's start to some spreadsheets.
+    struct Case {
+        const char *text, *safe;
+    } cases[] = {{"\tx", "'\tx"}, {"\rx", "'\rx"}, {"=", "'="}, {"", ""}, {" =1", " =1"}, {"x\t", "x\t"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(text_cell(c.text, TextCells::Spreadsheet), c.safe) << c.text;
+        EXPECT_EQ(text_cell(c.text, TextCells::AsTyped), c.text) << c.text;
+    }
+}
+
+TEST(MailingReader, AZipIsFiveDigitsWithItsLeadingZerosAndBlankWhenNone) {
+    struct Case {
+        std::int32_t zip;
+        const char* cell;
+    } cases[] = {{2134, "02134"}, {501, "00501"}, {62704, "62704"}, {0, ""}, {123456, "123456"}};
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::filesystem::create_directories(dir / "DATA");
+        MaiRecord m;
+        m.LAST_NAME = "Li";
+        m.ZIP = c.zip;
+        write_text(dir / "DATA/MAILLIST.DAT", bytes_of(m));
+        auto r = run_tool({"mailing", (dir / "DATA").string()});
+        EXPECT_EQ(first_row(r.out), std::string("Li,,,,,,,") + c.cell + ",") << c.zip;
+    }
+}
+
 TEST(Readers, ArgumentsAndPlacesThatAreNoUse) {
     ScratchDir dir;
     EXPECT_EQ(run_tool({"history"}).status, 2);
     EXPECT_EQ(run_tool({"mailing", "a", "b"}).status, 2);
+    EXPECT_EQ(run_tool({"history", "--as-typed"}).status, 2);
+    EXPECT_EQ(run_tool({"history", "DATA", "--as-typed"}).status, 2);  // the option goes first
     auto missing = run_tool({"history", (dir / "nowhere").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
