@@ -19,6 +19,10 @@ struct Case {
 };
 
 const std::string kNoOtherClass = ": a worksheet for that usage would take the class of another";
+const std::string kSecondRow =
+    "a second row for range 2 and usage 2 (line 4 is the first): a worksheet for that usage takes the first row; "
+    "the weight and test moves go one row at a time, so a light car (weight class 1) or a step up moves from the "
+    "row before this one onto it, and a heavy car (class 3) or a step down from the row after it onto it";
 
 TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
     const Case cases[] = {
@@ -29,10 +33,13 @@ TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
           "DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 3" + kNoOtherClass}},
         {"a range without duration rows", "CIDRANGE.csv", "2,300,500,,\n", "2,300,500,,\n3,500,600,,\n",
          {"CIDRANGE.csv:4:1: RANGE_NO: range 3 has no rows in DURATION: an engine in it gets no duration class"}},
-        {"two rows for one usage", "DURATION.csv", "2,1,260", "2,2,260",
+        {"a usage's row moved to another usage", "DURATION.csv", "2,1,260", "2,2,260",
          {"DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 1" + kNoOtherClass,
-          "DURATION.csv:5:2: USAGE_NO: a second row for range 2 and usage 2 (line 4 is the first): the weight and "
-          "test moves would stay on it"}},
+          "DURATION.csv:5:2: USAGE_NO: warning: " + kSecondRow}},
+        // The key (range, usage) allows several rows: a warning says what the moves do.
+        {"two rows for one usage", "DURATION.csv", "1700,2500,0,0,0,0,0\n",
+         "1700,2500,0,0,0,0,0\n2,2,280,,,2200,3200,2,3,2,2,9,10.5,2,3,2100,3100,1,1,1,0,1\n",
+         {"DURATION.csv:6:2: USAGE_NO: warning: " + kSecondRow}, 0},
         {"a range with its low bound above its high", "CIDRANGE.csv", "2,300,500", "2,600,500",
          {"CIDRANGE.csv:3:2: LOW_CID: range 2 runs from 600 to 500: its low bound is not below its high one, so no "
           "displacement lies in it (both bounds are exclusive)"}},
