@@ -40,6 +40,9 @@ public:
     void set_text(std::string_view s);
     // The variable's storage as it stands (for noticing that it changed); empty for none.
     std::string_view bytes() const;
+    // Where the variable lives (a Decimal: its scaled value; a string: its first
+    // character), to tell which variable a field shows; null for none.
+    const void* address() const { return ptr_; }
 
 private:
     Kind kind_ = Kind::None;

@@ -48,6 +48,8 @@ enum Field : int {
     End = 37,
 };
 
+}  // namespace
+
 void declare_worksheet(Form& f, Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
     f.area({4, 4, 4, 73}, 0x4F)  // the help box
@@ -134,6 +136,8 @@ void declare_worksheet(Form& f, Context& ctx) {
     f.trigger(24, 58, ctx.STOP_FIELD_24);                                            // 36
     f.placeholder(24, 59);                                                           // 37
 }
+
+namespace {
 
 void message(Context& ctx, std::int16_t n) { ctx.RET_VAL = LOAD_MSG7(ctx, n); }
 

@@ -9,8 +9,11 @@ namespace rs {
 
 struct Context;
 class Form;
+class Picture;
 
 void CS_FORM3(Context& ctx);  // the worksheet
+// The worksheet's screen: its texts, display fields and input fields in input order.
+void declare_worksheet(Form& f, Context& ctx);
 
 // Message n into MSG7_TEXT (the worksheet's help box) or MSG8_TEXT (the calculators'
 // panel): 0 when found, 1 when there is no message n (the lines keep their text).
@@ -30,6 +33,7 @@ void GET_TRANS(Context& ctx, Form& worksheet);
 void LOAD_PAR_TBL(Context& ctx);  // loads PARM_TABLE from PARAMETR
 void CS_DSP_MEM3(Context& ctx);  // the parameter list of PARM_TYPE
 void CS_MEM_DSP4(Context& ctx);  // keeps a plausible DISPLACEMENT or lets the user pick one
+Picture displacement_list_picture();  // the picture of its list of the model's displacements
 void GET_LIFT(Context& ctx, Form& worksheet);  // lifter type
 void GET_WEIGHT(Context& ctx);  // vehicle weight
 void USE_EDIT(Context& ctx);  // the duration row of the usage

@@ -237,7 +237,7 @@ void check_limits(const Table& dur, std::vector<Fault>& faults) {
 }
 
 // The configuration leaves a tyre diameter to type (strictly between the limits, as
-// the worksheet takes it: 0.01 to 99.99) and defaults the worksheet can hold.
+// the worksheet takes it: 0.01 to 99.99); its defaults are judged by check_values.
 void check_config(const Table& cfg, std::vector<Fault>& faults) {
     if (cfg.size() == 0) return;
     Fields v(cfg);
@@ -256,25 +256,8 @@ void check_config(const Table& cfg, std::vector<Fault>& faults) {
             why = "tyre limits " + range + " leave no diameter the worksheet can take (0.01 to 99.99)";
         if (!why.empty()) faults.push_back(cfg.fault_at(0, tmin, why));
     }
-    struct Default {
-        const char* field;
-        const char* what;
-        double low, high;
-        const char* range;
-    };
-    const Default defaults[] = {{"CONFIG_GEAR_RATIO", "gear ratio", 0.01, 9.99, "0.01 to 9.99"},
-                                {"CONFIG_COMP_RATIO", "compression ratio", 0.01, 99.99, "0.01 to 99.99"},
-                                {"CONFIG_STALL_RPM", "stall speed", 1, 32767, "1 to 32767"}};
-    for (const Default& d : defaults) {
-        const int i = v.index(d.field);
-        if (v.bad(0, i)) continue;
-        const double x = v.field(i).kind == FieldKind::Real ? v.real(0, i) : static_cast<double>(v.whole(0, i));
-        if (!(x >= d.low && x <= d.high))
-            faults.push_back(cfg.fault_at(0, i,
-                                          std::string(d.what) + " " + number(x) +
-                                              " is not one the worksheet takes (" + d.range +
-                                              "); it is put in for an answer of 0"));
-    }
+    // The defaults the worksheet puts in are judged with every other number
+    // (check_values).
 }
 
 }  // namespace

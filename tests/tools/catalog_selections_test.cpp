@@ -55,15 +55,14 @@ TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
          {"CONFIG.csv:2:3: CONFIG_TIRE_MIN: tyre limits 99.99 to 120.00 leave no diameter the worksheet can take "
           "(0.01 to 99.99)"}},
         {"defaults of 0", "CONFIG.csv", "3.08,9.5,1800", "0,0,0",
-         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 0 is not one the worksheet takes (0.01 to 9.99); it is "
-          "put in for an answer of 0",
-          "CONFIG.csv:2:6: CONFIG_COMP_RATIO: compression ratio 0 is not one the worksheet takes (0.01 to 99.99); "
-          "it is put in for an answer of 0",
-          "CONFIG.csv:2:7: CONFIG_STALL_RPM: stall speed 0 is not one the worksheet takes (1 to 32767); it is put "
-          "in for an answer of 0"}},
+         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 0: allowed more than 0, up to 9.99; it is put in for an "
+          "answer of 0",
+          "CONFIG.csv:2:6: CONFIG_COMP_RATIO: compression ratio 0: allowed more than 0, up to 99.99; it is put in "
+          "for an answer of 0",
+          "CONFIG.csv:2:7: CONFIG_STALL_RPM: stall speed 0: allowed 1 to 9999; it is put in for an answer of 0"}},
         {"a gear ratio the worksheet cannot show", "CONFIG.csv", "3.08,9.5", "12.5,9.5",
-         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 12.5 is not one the worksheet takes (0.01 to 9.99); it "
-          "is put in for an answer of 0"}},
+         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 12.5: allowed more than 0, up to 9.99; the printed report "
+          "shows it as \"****\""}},
         {"divisor 0 of a model without displacements", "ENGMODL.csv", "289,302,351,,,,,,,,CI,1,20",
          "0,,,,,,,,,,CI,0,20", {"ENGMODL.csv:3:19: DISP_DIVISOR: divisor 0: the displacements cannot be converted"}},
         {"a model without lifter types", "ENGMODL.csv", "Windsor V8,1,", "Windsor V8,0,",
