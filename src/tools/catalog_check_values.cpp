@@ -198,6 +198,10 @@ void check_ranges(const Catalogue& cat, std::vector<Fault>& faults) {
         if (f.kind == FieldKind::Whole) {
             low = std::max(low, static_cast<double>(f.min));
             high = std::min(high, static_cast<double>(f.max));
+        } else if (f.kind == FieldKind::Decimal) {
+            const double most = std::pow(10.0, f.digits - f.places) - std::pow(10.0, -f.places);
+            low = std::max(low, -most);
+            high = std::min(high, most);
         }
         const std::string allowed = range_text(low, m.above, high, f);
         for (std::size_t r = 0; r < t.size(); ++r) {
@@ -257,7 +261,8 @@ void check_cam_speeds(const Table& cam, std::vector<Fault>& faults) {
     Access a(cam);
     const int lo = a.index("RPM_LOW"), hi = a.index("RPM_HIGH");
     for (std::size_t r = 0; r < cam.size(); ++r) {
-        if (a.bad(r, lo) || a.bad(r, hi) || a.number(r, lo) <= a.number(r, hi)) continue;
+        // A negative speed is said by the range check.
+        if (a.bad(r, lo) || a.bad(r, hi) || a.number(r, hi) < 0 || a.number(r, lo) <= a.number(r, hi)) continue;
         faults.push_back(cam.fault_at(r, lo, "lowest engine speed " + a.shown(r, lo) + ": allowed 0 to " +
                                                  a.shown(r, hi) + "; it is above the highest, " + a.shown(r, hi)));
     }
