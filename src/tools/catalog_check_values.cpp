@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "tools/catalog.h"
 #include "tools/cell_values.h"
@@ -25,6 +26,7 @@ namespace rs::tools {
 namespace {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();
+constexpr std::size_t kRecordsPerThread = 65536;
 
 // Where a number means something: at least `low` (more than `low` when `above`), at
 // most `high`; `why` says what a number outside means at the counter.
@@ -177,54 +179,94 @@ std::string range_text(double low, bool above, double high, const FieldInfo& f) 
     return bound_text(low, f) + " to " + bound_text(high, f);
 }
 
+// One Meaning made ready for a table: its field, its pictures and the range they leave.
+struct Rule {
+    const Meaning* m = nullptr;
+    int field = 0, flag = -1;
+    std::vector<const ShownField*> pictures;
+    // A value within these needs no look at the pictures (every picture shows it).
+    double surely_low = -kNone, surely_high = kNone;
+    std::string allowed;
+};
+
+Rule prepare(const Meaning& m, const Access& a) {
+    Rule rule;
+    rule.m = &m;
+    rule.field = a.index(m.column);
+    rule.flag = m.flag ? a.index(m.flag) : -1;
+    const FieldInfo& f = a.field(rule.field);
+    double low = m.low, high = m.high;
+    for (const ShownField& s : shown_fields()) {
+        if (s.file != m.file || s.column != m.column) continue;
+        rule.pictures.push_back(&s);
+        const double top = picture_top(s.picture), added = static_cast<double>(s.added);
+        rule.surely_high = std::min(rule.surely_high, top - added);
+        rule.surely_low = std::max(rule.surely_low, (s.picture.has_sign() ? -top : 0.0) - added);
+        high = std::min(high, top - added);
+        if (s.picture.has_sign()) low = std::max(low, -top - added);
+    }
+    if (f.kind == FieldKind::Whole) {
+        low = std::max(low, static_cast<double>(f.min));
+        high = std::min(high, static_cast<double>(f.max));
+    } else if (f.kind == FieldKind::Decimal) {
+        const double most = std::pow(10.0, f.digits - f.places) - std::pow(10.0, -f.places);
+        low = std::max(low, -most);
+        high = std::min(high, most);
+    }
+    rule.allowed = range_text(low, m.above, high, f);
+    return rule;
+}
+
+// Why the value of the rule's field in record r is refused; empty when it is not.
+std::string refused(const Rule& rule, const Access& a, std::size_t r) {
+    const Meaning& m = *rule.m;
+    if (a.bad(r, rule.field) || (rule.flag >= 0 && (a.bad(r, rule.flag) || a.number(r, rule.flag) == 0))) return {};
+    const double v = a.number(r, rule.field);
+    if (v < m.low || (m.above && v == m.low)) return m.why;
+    if (v >= rule.surely_low && v <= rule.surely_high) return {};
+    for (const ShownField* s : rule.pictures) {
+        const double shown = v + static_cast<double>(s->added);
+        if (s->picture.fits(shown)) continue;
+        const std::string text = s->picture.format(shown);
+        if (s->compared) return s->where + " takes answers of " + s->picture.mask() + " only, none beyond this limit";
+        if (s->added != 0) return s->where + " shows the next number, " + format_real(shown) + ", as \"" + text + "\"";
+        return s->where + " shows it as \"" + text + "\"";
+    }
+    return {};
+}
+
 void check_ranges(const Catalogue& cat, std::vector<Fault>& faults) {
-    for (const Meaning& m : meanings()) {
-        const Table& t = cat.table(m.file);
+    // File by file, each record once with every rule of its file: a file of a million
+    // cams is read in one pass.
+    std::map<std::string_view, std::vector<const Meaning*>> by_file;
+    static const std::vector<Meaning> all = meanings();
+    for (const Meaning& m : all) by_file[m.file].push_back(&m);
+    for (const auto& [file, list] : by_file) {
+        const Table& t = cat.table(file);
         if (!t.present) continue;
         Access a(t);
-        const int i = a.index(m.column);
-        const int flag = m.flag ? a.index(m.flag) : -1;
-        const FieldInfo& f = a.field(i);
-        // The pictures the number meets, and the range they leave.
-        std::vector<const ShownField*> pictures;
-        double low = m.low, high = m.high;
-        for (const ShownField& s : shown_fields()) {
-            if (s.file != m.file || s.column != m.column) continue;
-            pictures.push_back(&s);
-            const double top = picture_top(s.picture);
-            high = std::min(high, top - static_cast<double>(s.added));
-            if (s.picture.has_sign()) low = std::max(low, -top - static_cast<double>(s.added));
-        }
-        if (f.kind == FieldKind::Whole) {
-            low = std::max(low, static_cast<double>(f.min));
-            high = std::min(high, static_cast<double>(f.max));
-        } else if (f.kind == FieldKind::Decimal) {
-            const double most = std::pow(10.0, f.digits - f.places) - std::pow(10.0, -f.places);
-            low = std::max(low, -most);
-            high = std::min(high, most);
-        }
-        const std::string allowed = range_text(low, m.above, high, f);
-        for (std::size_t r = 0; r < t.size(); ++r) {
-            if (a.bad(r, i) || (flag >= 0 && (a.bad(r, flag) || a.number(r, flag) == 0))) continue;
-            const double v = a.number(r, i);
-            std::string why;
-            if (v < m.low || (m.above && v == m.low)) why = m.why;
-            for (const ShownField* s : pictures) {
-                if (!why.empty()) break;
-                const std::string text = s->picture.format(v + static_cast<double>(s->added));
-                if (text.find('*') == std::string::npos) continue;
-                if (s->compared)
-                    why = s->where + " takes answers of " + s->picture.mask() + " only, none beyond this limit";
-                else if (s->added != 0)
-                    why = s->where + " shows the next number, " + format_real(v + static_cast<double>(s->added)) +
-                          ", as \"" + text + "\"";
-                else
-                    why = s->where + " shows it as \"" + text + "\"";
-            }
-            if (!why.empty())
-                faults.push_back(t.fault_at(r, i, std::string(m.what) + " " + a.shown(r, i) + ": allowed " + allowed +
-                                                      "; " + why));
-        }
+        std::vector<Rule> rules;
+        for (const Meaning* m : list) rules.push_back(prepare(*m, a));
+        // A large file on several threads, each on its own run of records; the faults
+        // are listed in record order all the same.
+        const std::size_t n = t.size();
+        const std::size_t threads =
+            n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::vector<Fault>> found(threads);
+        auto run = [&](std::size_t k) {
+            for (std::size_t r = n * k / threads; r < n * (k + 1) / threads; ++r)
+                for (const Rule& rule : rules)
+                    if (std::string why = refused(rule, a, r); !why.empty())
+                        found[k].push_back(t.fault_at(r, rule.field, std::string(rule.m->what) + " " +
+                                                                         a.shown(r, rule.field) + ": allowed " +
+                                                                         rule.allowed + "; " + why));
+        };
+        std::vector<std::thread> running;
+        for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
+        run(0);
+        for (std::thread& th : running) th.join();
+        for (std::vector<Fault>& part : found)
+            faults.insert(faults.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
     for (const OneOf& o : one_ofs()) {
         const Table& t = cat.table(o.file);
@@ -272,8 +314,7 @@ void check_cam_speeds(const Table& cam, std::vector<Fault>& faults) {
 bool shown_as_is(const Table& t, int field, double v) {
     const std::string& column = t.file->fields[static_cast<std::size_t>(field)].name;
     for (const ShownField& s : shown_fields())
-        if (s.file == t.file->name && s.column == column &&
-            s.picture.format(v + static_cast<double>(s.added)).find('*') != std::string::npos)
+        if (s.file == t.file->name && s.column == column && !s.picture.fits(v + static_cast<double>(s.added)))
             return false;
     return true;
 }
