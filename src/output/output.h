@@ -2,16 +2,11 @@
 // report, the selection history and the repeat prompt.
 #pragma once
 
-#include <functional>
+#include "runtime/var_ref.h"
 
 namespace rs {
 
 struct Context;
-class Picture;
-class VarRef;
-
-// Called with each field a screen or report declares: its picture and its variable.
-using FieldVisitor = std::function<void(const Picture&, const VarRef&)>;
 
 void CS2_DSP1(Context& ctx);  // the recommendation screen
 void CS2_DSP2(Context& ctx);  // the custom-grind screen

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,5 +52,9 @@ private:
     std::int64_t scale_ = 1;
     std::int64_t limit_ = 0;
 };
+
+class Picture;
+// Called with each field a screen or a report declares: its picture and its variable.
+using FieldVisitor = std::function<void(const Picture&, const VarRef&)>;
 
 }  // namespace rs

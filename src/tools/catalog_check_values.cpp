@@ -82,6 +82,8 @@ std::vector<Meaning> meanings() {
         {"CONFIG", "CONFIG_GEAR_RATIO", "gear ratio", 0, true, kNone, "it is put in for an answer of 0"},
         {"CONFIG", "CONFIG_COMP_RATIO", "compression ratio", 0, true, kNone, "it is put in for an answer of 0"},
         {"CONFIG", "CONFIG_STALL_RPM", "stall speed", 0, true, kNone, "it is put in for an answer of 0"},
+        {"TECHNOTE", "TOPIC_NO", "topic number", 0, false, kNone, kNegative},
+        {"TECHNOTE", "NOTE_NO", "note number", 0, false, kNone, kNegative},
         {"RECNUM", "LAST_NO", "selection counter", 0, false, kNone, "the counter never hands out a number below 1"},
     };
     for (int k = 1; k <= 10; ++k) {

@@ -13,6 +13,7 @@
 #include "runtime/form.h"
 #include "runtime/keys.h"
 #include "selection/selection.h"
+#include "technotes/note_report.h"
 
 namespace rs::tools {
 
@@ -107,6 +108,7 @@ std::vector<ShownField> collect() {
     };
     cs2_rpt_fields(ctx, visit("the printed report"));
     cs2_dsp1_fields(ctx, visit("the recommendation screen"));
+    note_report_fields(ctx, visit("the printed note"));
     {
         Form worksheet(rt, {1, 1, 25, 80}, 0x07);
         declare_worksheet(worksheet, ctx);

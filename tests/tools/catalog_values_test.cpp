@@ -141,6 +141,9 @@ TEST(CatalogValues, EachPlantedNumberIsRefusedWhereItIs) {
         {"a parameter type no list shows", "PARAMETR.csv", "4,3,0,Open headers\n", "4,3,0,Open headers\n5,1,0,Spare\n",
          {"PARAMETR.csv:16:1: PARM_TYPE: parameter type 5: allowed 1, 2, 3 or 4; the lists are of types 1 to 4 "
           "(carburettor, intake, lifter, exhaust)"}},
+        {"a note number beyond the print-out's picture", "TECHNOTE.csv", "1,2,Do I", "1,200000,Do I",
+         {"TECHNOTE.csv:4:2: NOTE_NO: note number 200000: allowed 0 to 99999; the printed note shows it as "
+          "\"*****\""}},
         // The configuration: tolerance, tyre limits, defaults, every switch.
         {"a negative tolerance", "CONFIG.csv", "03,10,24", "03,-12,24",
          {kCfg + "2: CONFIG_DUR_LIMIT: tolerance -12: allowed 0 to 32767; below 0 a cam of exactly the requested "
