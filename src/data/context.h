@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/globals.h"
+#include "data/manifest.h"
 #include "data/records.h"
 #include "data/table.h"
 #include "print/print_job.h"
@@ -22,6 +23,9 @@ struct Context : Globals {
         // as a file that cannot be opened does.
         for (TableBase* t : tables())
             t->on_read_failure([this](TableBase& f) {
+                // A page line of the manifest that fails its own check blames no file.
+                if (f.file().expected_content_damaged())
+                    for (;;) rt.stop("Cannot Read " + std::string(MANIFEST_NAME) + " - Error: " + MANIFEST_DAMAGED);
                 for (;;) rt.stop("Cannot Read " + f.name() + " - Error: " + f.error_text());
             });
     }

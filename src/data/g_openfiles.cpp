@@ -55,9 +55,25 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool empty_or_missing(const std::string& path) {
+// TECHNOTE.DAT is the notes file the program makes empty when it is missing. Missing,
+// or empty beside a key file other than the one built with it (the one the program
+// made), it has nothing to match; cut to nothing beside its key file as built, it is
+// damaged like any other catalogue file.
+bool notes_made_here(const Context& ctx, const Manifest& manifest) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) != 0 || (S_ISREG(st.st_mode) && st.st_size == 0);
+    if (::stat(ctx.data_path("TECHNOTE.DAT").c_str(), &st) != 0) return true;
+    if (!S_ISREG(st.st_mode) || st.st_size != 0) return false;
+    const std::shared_ptr<const FileDigest> data = manifest.find("TECHNOTE.DAT");
+    const std::shared_ptr<const FileDigest> key = manifest.find("TECHNOTE.K1");
+    if (!data || data->size == 0 || !key) return true;
+    struct stat ks {};
+    return ::stat(ctx.data_path("TECHNOTE.K1").c_str(), &ks) != 0 || static_cast<std::uint64_t>(ks.st_size) != key->size;
+}
+
+// A page line of the manifest failed its own check: the file it was compared for is not
+// to blame, and no file can be trusted to the manifest any more.
+[[noreturn]] void refuse_manifest(Runtime& rt) {
+    for (;;) rt.stop("Cannot Open " + std::string(MANIFEST_NAME) + " - Error: " + MANIFEST_DAMAGED);
 }
 
 // Tells a keyed file what the manifest recorded for its data and key files.
@@ -95,6 +111,7 @@ void check_config(Context& ctx, const Manifest* manifest) {
         why = std::to_string(st.st_size) + " bytes instead of " + std::to_string(digest->size);
     else
         check.check_all(fd.get(), &why);
+    if (!why.empty() && digest->lines_damaged()) refuse_manifest(rt);
     if (!why.empty())
         refuse(rt, "CONFIG.DAT", file_error_text(ferr::Differs, "CONFIG.DAT, " + why + RESTORE));
 }
@@ -124,12 +141,12 @@ void G_OPENFILES(Context& ctx) {
     for (TableBase* table : ctx.tables()) {
         const std::string& name = table->name();
         show_message(rt, "OPENING FILE: " + name);
-        // A notes file the program made empty has nothing to match.
-        const bool listed = checked && manifest.find(name + ".DAT") &&
-                            !(name == "TECHNOTE" && empty_or_missing(ctx.data_path("TECHNOTE.DAT")));
+        const bool listed =
+            checked && manifest.find(name + ".DAT") && !(name == "TECHNOTE" && notes_made_here(ctx, manifest));
         if (listed) expect_from(manifest, *table);
         else table->file().expect_content(nullptr, {});
         if (table->open(ctx.data_dir)) continue;
+        if (table->file().expected_content_damaged()) refuse_manifest(rt);
         if (table->error_code() == ferr::RebuildKeys) {
             rt.screen.set_colour(0, 7);
             show_message(rt, "REBUILDING KEY FILES FOR " + name);
@@ -144,6 +161,7 @@ void G_OPENFILES(Context& ctx) {
             // A rebuild that fails (duplicates in a unique key, a write error) leaves
             // the file unusable: that is a stop like any other failure to open.
             if (rebuilt) continue;
+            if (table->file().expected_content_damaged()) refuse_manifest(rt);
         } else if (name == "TECHNOTE" && table->error_code() == ferr::NoFile) {
             if (table->create(ctx.data_dir)) continue;
         }

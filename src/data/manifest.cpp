@@ -16,7 +16,11 @@ namespace rs {
 
 namespace {
 
-constexpr char HEADER[] = "RSMANIFEST 2 65536\n";
+// Version 3 gives each page line a check value of its own; version 2 (lines without
+// one) is still read.
+constexpr char HEADER[] = "RSMANIFEST 3 65536\n";
+constexpr char HEADER_2[] = "RSMANIFEST 2 65536\n";
+static_assert(sizeof HEADER == sizeof HEADER_2);
 constexpr std::size_t END_LINE = 4 + 64 + 1;
 constexpr std::size_t FIRST_READ = 8192;  // the structure of DATA's files takes ~2 KB
 
@@ -61,14 +65,14 @@ bool manifest_text(const std::string& dir, std::string* text, std::string* error
         std::uint64_t at = length + END_LINE;
         for (const auto& [name, d] : files) {
             structure += "FILE " + name + " " + std::to_string(d.size) + " " + std::to_string(at) + "\n";
-            at += d.pages.size() * DIGEST_LINE;
+            at += d.pages.size() * CHECKED_DIGEST_LINE;
         }
         if (structure.size() == length) break;
         length = structure.size();
     }
     *text = structure + "END " + to_hex(sha256(structure.data(), structure.size())) + "\n";
     for (const auto& f : files)
-        for (const Digest& p : f.second.pages) *text += to_hex(p) + "\n";
+        for (const Digest& p : f.second.pages) *text += checked_digest_line(p, text->size());
     return true;
 }
 
@@ -118,9 +122,9 @@ bool parse_files(std::string_view structure, std::uint64_t total, std::shared_pt
         if (s1 == 0 || s2 == std::string_view::npos ||
             !parse_number(line.substr(s1 + 1, s2 - s1 - 1), &d->size) ||
             !parse_number(line.substr(s2 + 1), &offset) || offset != next ||
-            d->page_count() > (total - next) / DIGEST_LINE)
+            d->page_count() > (total - next) / lines->line_size())
             return false;
-        next += d->page_count() * DIGEST_LINE;
+        next += d->page_count() * lines->line_size();
         d->lines = lines;
         d->lines_at = offset;
         if (!out->files.emplace(std::string(line.substr(0, s1)), std::move(d)).second) return false;
@@ -181,7 +185,7 @@ ManifestState read_manifest(const std::string& dir, Manifest* out, std::string* 
             *why = "cannot be read: " + fileio::errno_text(errno);
             return ManifestState::Damaged;
         }
-        end = head.starts_with(HEADER) ? end_line_at(head) : std::string::npos;
+        end = head.starts_with(HEADER) || head.starts_with(HEADER_2) ? end_line_at(head) : std::string::npos;
         if (end != 0 || want == total) break;
     }
     Digest self{};
@@ -190,7 +194,7 @@ ManifestState read_manifest(const std::string& dir, Manifest* out, std::string* 
         *why = "fails its checksum";
         return ManifestState::Damaged;
     }
-    auto lines = std::make_shared<const DigestLines>(std::move(fd));
+    auto lines = std::make_shared<const DigestLines>(std::move(fd), head.starts_with(HEADER), MANIFEST_DAMAGED);
     if (!parse_files(std::string_view(head).substr(0, end), total, std::move(lines), out)) {
         out->files.clear();
         *why = "is not laid out as a manifest";
@@ -222,12 +226,18 @@ std::vector<ManifestFault> verify_manifest(const std::string& dir) {
             continue;
         }
         Digest want{};
-        for (std::size_t p = 0; p < got.pages.size(); ++p)
-            if (!expect->page(p, &want) || got.pages[p] != want) {
+        for (std::size_t p = 0; p < got.pages.size(); ++p) {
+            // A page line that is not sound says nothing about the page: the manifest is
+            // what is damaged, said once below.
+            if (!expect->page(p, &want)) break;
+            if (got.pages[p] != want) {
                 faults.push_back({name, "page " + std::to_string(p + 1) + " differs from the catalogue as built"});
                 break;
             }
+        }
     }
+    const bool damaged = !m.files.empty() && m.files.begin()->second->lines_damaged();
+    if (damaged) faults.push_back({MANIFEST_NAME, MANIFEST_DAMAGED});
     return faults;
 }
 

@@ -17,6 +17,8 @@ namespace rs {
 
 constexpr const char* MANIFEST_NAME = "REVSCOUT.SUM";
 constexpr std::uint32_t MANIFEST_PAGE = 65536;
+// What the program and the tool say when a page line of the manifest fails its check.
+constexpr const char* MANIFEST_DAMAGED = "REVSCOUT.SUM is damaged: rebuild DATA from the catalogue sources";
 
 struct Manifest {
     std::map<std::string, std::shared_ptr<const FileDigest>> files;  // by file name
@@ -40,7 +42,8 @@ ManifestState read_manifest(const std::string& dir, Manifest* out, std::string* 
 
 // Compares every file the manifest of DIR lists with it: one fault per file that
 // differs ({"CAMFILE.DAT", "page 3 differs from the catalogue as built"}), or one for
-// the manifest itself; none when all match.
+// the manifest itself (a page line that fails its check is the manifest's fault, never
+// its file's); none when all match.
 struct ManifestFault {
     std::string file;
     std::string message;

@@ -1,6 +1,7 @@
 // CS2_DSP1: "RevScout Recommends" for a catalogue cam: the recommendation line, the
 // cam's timing figures and its three description lines, all shown from the CAMFILE
-// and ENGMODL buffers as the cam choice left them (the file is not read here).
+// and ENGMODL buffers as the cam choice left them (the file is not read here): its
+// fields show the buffers' own fields, so the catalogue checker finds their pictures.
 #include "data/context.h"
 #include "output/output.h"
 #include "output/popup_frame.h"
@@ -10,10 +11,12 @@
 
 namespace rs {
 
-void CS2_DSP1(Context& ctx) {
-    const CamRecord& cam = ctx.CAM;
-    std::int16_t int_adv = 0, exh_adv = 0, int_050 = 0, exh_050 = 0, lobe_sep = 0;
-    double rocker = 0, int_lift = 0, exh_lift = 0;
+namespace {
+
+// The screen declared over the CAMFILE and ENGMODL buffers; shown, or with `fields`
+// only its fields' pictures handed over.
+void cs2_dsp1(Context& ctx, const FieldVisitor* fields) {
+    CamRecord& cam = ctx.CAM;
     Str<50> title;
 
     Form form(ctx.rt, {10, 3, 16, 76}, 0x4F, help::RECOMMENDATION);
@@ -33,29 +36,25 @@ void CS2_DSP1(Context& ctx) {
         .text(R(14), C(4), "F8 - Print full report");
     const Picture d3 = Picture::number("zz9");
     form.show(R(3), C(12), Picture::string(50), title, 0x71);
-    form.show(R(5), C(43), d3, int_adv, 0x71);
-    form.show(R(5), C(57), d3, exh_adv, 0x71);
-    form.show(R(6), C(43), d3, int_050, 0x71);
-    form.show(R(6), C(57), d3, exh_050, 0x71);
-    form.show(R(7), C(18), Picture::number("9.99"), rocker, 0x71);
-    form.show(R(7), C(41), Picture::number("9.999"), int_lift, 0x71);
-    form.show(R(7), C(55), Picture::number("9.999"), exh_lift, 0x71);
-    form.show(R(8), C(43), d3, lobe_sep, 0x71);
+    form.show(R(5), C(43), d3, cam.INT_ADV_DUR, 0x71);
+    form.show(R(5), C(57), d3, cam.EXH_ADV_DUR, 0x71);
+    form.show(R(6), C(43), d3, cam.INT_DUR_050, 0x71);
+    form.show(R(6), C(57), d3, cam.EXH_DUR_050, 0x71);
+    form.show(R(7), C(18), Picture::number("9.99"), ctx.MOD.ROCKER_RATIO, 0x71);
+    form.show(R(7), C(41), Picture::number("9.999"), cam.INT_LIFT, 0x71);
+    form.show(R(7), C(55), Picture::number("9.999"), cam.EXH_LIFT, 0x71);
+    form.show(R(8), C(43), d3, cam.LOBE_SEP, 0x71);
     form.placeholder(R(10), C(65));
     form.pause(R(14), C(50), "Press Enter to Continue", 0x4E);
     form.placeholder(R(14), C(73));
+    if (fields != nullptr) {
+        form.each_field(*fields);
+        return;
+    }
 
     // The description lines take the colour found where they start.
     const int desc_row = R(10), desc_col = C(23);
     run_print_pause_screen(ctx, form, [&] {
-        int_adv = cam.INT_ADV_DUR;
-        exh_adv = cam.EXH_ADV_DUR;
-        int_050 = cam.INT_DUR_050;
-        exh_050 = cam.EXH_DUR_050;
-        rocker = ctx.MOD.ROCKER_RATIO;
-        int_lift = cam.INT_LIFT;
-        exh_lift = cam.EXH_LIFT;
-        lobe_sep = cam.LOBE_SEP;
         title = centred(ctx.CAM_MSG.view(), 50);
         form.draw();
         const int colour = ctx.rt.screen.at(desc_row, desc_col).attr;
@@ -63,5 +62,11 @@ void CS2_DSP1(Context& ctx) {
             ctx.rt.screen.put_text(desc_row + i, desc_col, cam.DESC_LINE[static_cast<std::size_t>(i)].view(), colour);
     }, CS2_RPT);
 }
+
+}  // namespace
+
+void CS2_DSP1(Context& ctx) { cs2_dsp1(ctx, nullptr); }
+
+void cs2_dsp1_fields(Context& ctx, const FieldVisitor& fields) { cs2_dsp1(ctx, &fields); }
 
 }  // namespace rs

@@ -41,9 +41,8 @@ std::string zip_text(std::int32_t zip) {
     return digits;
 }
 
-}  // namespace
-
-void CS2_RPT(Context& ctx) {
+// The report declared; printed, or with `fields` only shown its fields' pictures.
+void cs2_rpt(Context& ctx, const FieldVisitor* fields) {
     WorksheetGroup& ws = ctx.WORKSHEET;
 
     // Working values.
@@ -56,9 +55,6 @@ void CS2_RPT(Context& ctx) {
     std::array<Str<71>, 4> msg_buffer;
     Str<71> msg_line;
     Str<70> cam_msg;
-
-    ctx.RUN_TIME = ctx.rt.time_of_day();
-    ctx.RUN_DATE = ctx.rt.today();
 
     Report rpt(ctx.rt, ctx.printing, 57, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
     rpt.page_break_section(Report::kPageBreak);
@@ -134,6 +130,13 @@ void CS2_RPT(Context& ctx) {
         .field(2, 71, Picture::number("zzzzz9"), ctx.RECORD_NO)
         .field(3, 63, Picture::date(), ctx.RUN_DATE)
         .field(3, 73, Picture::time(), ctx.RUN_TIME);
+
+    if (fields != nullptr) {
+        rpt.each_field(*fields);
+        return;
+    }
+    ctx.RUN_TIME = ctx.rt.time_of_day();
+    ctx.RUN_DATE = ctx.rt.today();
 
     // A message by number: its lines that are not blank, then one line feed.
     auto print_message = [&](std::int16_t number) {
@@ -224,5 +227,11 @@ void CS2_RPT(Context& ctx) {
     if (ctx.CONFIG.CONFIG_PAGE_EJECT == 1) rpt.page_break();
     rpt.close();
 }
+
+}  // namespace
+
+void CS2_RPT(Context& ctx) { cs2_rpt(ctx, nullptr); }
+
+void cs2_rpt_fields(Context& ctx, const FieldVisitor& fields) { cs2_rpt(ctx, &fields); }
 
 }  // namespace rs

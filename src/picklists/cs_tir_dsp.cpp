@@ -7,6 +7,8 @@
 
 namespace rs {
 
+Picture tyre_list_diameter() { return Picture::number("zz9.99"); }
+
 namespace {
 void tyre_list(Context& ctx, Rect window, int arrow_row) {
     Str<1> TYPE_SAVE;
@@ -17,7 +19,7 @@ void tyre_list(Context& ctx, Rect window, int arrow_row) {
     s.page_rows = 11;
     s.bar_width = 22;
     s.top_row = 12;
-    const Picture diameter = Picture::number("zz9.99");
+    const Picture diameter = tyre_list_diameter();
     s.columns = {{54, 12, [](const TirRecord& r) { return r.TIRE_SIZE.str(); }},
                  {68, 6, [diameter](const TirRecord& r) { return diameter.format(r.DIAMETER.value()); }}};
     s.copy_key = [](const TirRecord& from, TirRecord& to) {

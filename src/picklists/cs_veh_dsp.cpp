@@ -6,6 +6,8 @@
 
 namespace rs {
 
+Picture vehicle_list_weight() { return Picture::number("zzzz9"); }
+
 namespace {
 void vehicle_list(Context& ctx, Rect window, int arrow_row) {
     PickSettings<VehRecord> s;
@@ -15,7 +17,7 @@ void vehicle_list(Context& ctx, Rect window, int arrow_row) {
     s.page_rows = 6;
     s.bar_width = 48;
     s.top_row = 17;
-    const Picture weight = Picture::number("zzzz9");
+    const Picture weight = vehicle_list_weight();
     s.columns = {{28, 40, [](const VehRecord& r) { return r.VEH_TYPE.str(); }},
                  {69, 5, [weight](const VehRecord& r) { return weight.format(r.WEIGHT); }}};
     s.copy_key = [](const VehRecord& from, VehRecord& to) { to.WEIGHT = from.WEIGHT; };

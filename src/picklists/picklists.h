@@ -7,6 +7,7 @@
 namespace rs {
 
 struct Context;
+class Picture;
 
 void CS_MAK_DSP(Context& ctx);  // engine manufacturers
 void CS_MOD_DSP(Context& ctx);  // the chosen maker's engine models
@@ -15,6 +16,9 @@ void CS_TIR_DSP(Context& ctx);  // tyre sizes, from the worksheet
 void CS_TIR_DSP2(Context& ctx);  // tyre sizes, from the calculators
 void CS_VEH_DSP(Context& ctx);  // vehicle types and weights, from the worksheet
 void CS_VEH_DSP2(Context& ctx);  // vehicle types and weights, from the calculators
+// The pictures these lists show their rows' figures with (TIR:DIAMETER, VEH:WEIGHT).
+Picture tyre_list_diameter();
+Picture vehicle_list_weight();
 void GET_TIR_CODE(Context& ctx);  // the tyre type menu
 void GET_UP_WT(Context& ctx);  // the quarter-mile calculator's way into the weight list
 

@@ -17,6 +17,15 @@ ReportSection& ReportSection::field(int line, int col, Picture pic, VarRef var) 
     return *this;
 }
 
+void ReportSection::each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const {
+    for (const Item& item : items_)
+        if (!item.var.empty()) fn(item.pic, item.var);
+}
+
+void Report::each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const {
+    for (const ReportSection& s : sections_) s.each_field(fn);
+}
+
 std::string ReportSection::render() const {
     if (raw_) return raw_bytes_;
     std::vector<std::string> rows(static_cast<std::size_t>(std::max(lines_, 0)));

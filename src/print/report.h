@@ -44,6 +44,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
 
     int lines() const { return lines_; }
     bool is_raw() const { return raw_; }
+    // Each field declared, in order: its picture and its variable.
+    void each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const;
     // The section's bytes with the variables' current values.
     std::string render() const;
 
@@ -107,6 +110,9 @@ public:
     void page_break();
     // Hands the job to the printer (print_job) and ends it.
     void close();
+
+    // Each field of every section declared (heading and footer included), in order.
+    void each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const;
 
     int line_count() const { return line_; }
     int page_count() const { return page_; }

@@ -61,6 +61,13 @@ Form& Form::box(const Rect& r, bool double_line, int attr) {
     return *this;
 }
 
+void Form::each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const {
+    for (const Element& e : elements_)
+        if (e.type == Element::Show && !e.var.empty()) fn(e.pic, e.var);
+    for (const Field& f : fields_)
+        if (f.kind == FieldKind::Entry && !f.var.empty()) fn(f.pic, f.var);
+}
+
 int Form::show(int row, int col, Picture pic, VarRef var, int attr) {
     declared();
     Element e;

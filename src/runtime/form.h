@@ -151,6 +151,9 @@ public:
 
     Runtime& runtime() { return rt_; }
 
+    // Each display field and entry declared, in order: its picture and its variable.
+    void each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const;
+
 private:
     struct Element {
         enum Type { Area, Text, Line, Box, Show } type = Area;

@@ -96,17 +96,11 @@ std::string Picture::format(double value) const {
         case Kind::Number:
             break;
     }
-    double scale = std::pow(10.0, decimals_);
-    long long limit = 1;
-    for (int i = 0; i < int_digits_ + decimals_; ++i) limit *= 10;
-    // Checked before rounding to an integer: an infinite, undefined or huge value has no
-    // integer (llround of it gives nonsense that would show as zero).
-    const double magnitude = std::fabs(value) * scale;
-    if (!(magnitude < static_cast<double>(limit))) return std::string(static_cast<std::size_t>(width_), '*');
-    auto scaled = static_cast<long long>(round_half_away(magnitude));
+    if (!fits(value)) return std::string(static_cast<std::size_t>(width_), '*');
+    const double scale = std::pow(10.0, decimals_);
+    auto scaled = static_cast<long long>(round_half_away(std::fabs(value) * scale));
     if (scaled == 0 && blank_zero_) return std::string(static_cast<std::size_t>(width_), ' ');
-    bool negative = value < 0 && scaled != 0;
-    if (scaled >= limit || (negative && !sign_)) return std::string(static_cast<std::size_t>(width_), '*');
+    const bool negative = value < 0 && scaled != 0;
 
     // Digits of the value, int_digits_ + decimals_ of them, leading zeros included.
     std::string digits(static_cast<std::size_t>(int_digits_ + decimals_), '0');
@@ -137,6 +131,18 @@ std::string Picture::format(double value) const {
         }
     }
     return out;
+}
+
+bool Picture::fits(double value) const {
+    if (kind_ != Kind::Number) return true;
+    long long limit = 1;
+    for (int i = 0; i < int_digits_ + decimals_; ++i) limit *= 10;
+    // Checked before rounding to an integer: an infinite, undefined or huge value has no
+    // integer (llround of it gives nonsense that would show as zero).
+    const double magnitude = std::fabs(value) * std::pow(10.0, decimals_);
+    if (!(magnitude < static_cast<double>(limit))) return false;
+    const auto scaled = static_cast<long long>(round_half_away(magnitude));
+    return scaled < limit && !(value < 0 && scaled != 0 && !sign_);
 }
 
 std::string Picture::format(std::string_view text) const {

@@ -38,6 +38,9 @@ public:
 
     // Shows a number (Number), a day number (Date) or a time in hundredths (Time).
     std::string format(double value) const;
+    // Whether a number shows as itself: false when format() would show asterisks (too
+    // large for the mask, or negative without a sign in it).
+    bool fits(double value) const;
     // Shows a string: cut or padded to the width.
     std::string format(std::string_view text) const;
 

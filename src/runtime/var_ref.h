@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
     void set_text(std::string_view s);
     // The variable's storage as it stands (for noticing that it changed); empty for none.
     std::string_view bytes() const;
+    // Where the variable lives (a Decimal: its scaled value; a string: its first
+    // character), to tell which variable a field shows; null for none.
+    const void* address() const { return ptr_; }
 
 private:
     Kind kind_ = Kind::None;
@@ -48,5 +52,9 @@ private:
     std::int64_t scale_ = 1;
     std::int64_t limit_ = 0;
 };
+
+class Picture;
+// Called with each field a screen or a report declares: its picture and its variable.
+using FieldVisitor = std::function<void(const Picture&, const VarRef&)>;
 
 }  // namespace rs

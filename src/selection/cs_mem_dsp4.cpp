@@ -16,6 +16,8 @@
 
 namespace rs {
 
+Picture displacement_list_picture() { return Picture::number("zzz9"); }
+
 void CS_MEM_DSP4(Context& ctx) {
     WorksheetGroup& w = ctx.WORKSHEET;
     MemTable<std::int16_t> table;
@@ -53,7 +55,7 @@ void CS_MEM_DSP4(Context& ctx) {
     st.window_rows = 7;
     st.width = 6;
     st.last_redraw = static_cast<std::uint8_t>(std::min<std::int32_t>(7, st.entries));
-    const Picture digits = Picture::number("zzz9");
+    const Picture digits = displacement_list_picture();
     auto shown = [&](std::int32_t entry) {
         std::string t(4, ' ');
         if (table.get(static_cast<std::size_t>(entry))) t = digits.format(table.entry());

@@ -11,6 +11,7 @@ namespace rs {
 
 struct Context;
 class Form;
+class Picture;
 
 void CS_FORM3(Context& ctx);  // the worksheet
 
@@ -27,6 +28,7 @@ void GET_TRANS(Context& ctx, Form& worksheet);
 void LOAD_PAR_TBL(Context& ctx);  // loads PARM_TABLE from PARAMETR
 void CS_DSP_MEM3(Context& ctx);  // the parameter list of PARM_TYPE
 void CS_MEM_DSP4(Context& ctx);  // keeps a plausible DISPLACEMENT or lets the user pick one
+Picture displacement_list_picture();  // the picture of its list of the model's displacements
 void GET_LIFT(Context& ctx, Form& worksheet);  // lifter type
 void GET_WEIGHT(Context& ctx);  // vehicle weight
 void USE_EDIT(Context& ctx);  // the duration row of the usage

@@ -288,6 +288,14 @@ void KeyedFile::expect_content(std::shared_ptr<const FileDigest> data,
     impl_->key_digests = std::move(keys);
 }
 
+bool KeyedFile::expected_content_damaged() const {
+    const Impl& m = *impl_;
+    if (m.data_digest && m.data_digest->lines_damaged()) return true;
+    for (const auto& k : m.key_digests)
+        if (k && k->lines_damaged()) return true;
+    return false;
+}
+
 void KeyedFile::close() {
     Impl& m = *impl_;
     m.keys.clear();

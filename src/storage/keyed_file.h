@@ -94,6 +94,9 @@ public:
     // nothing to match.
     void expect_content(std::shared_ptr<const FileDigest> data,
                         std::vector<std::shared_ptr<const FileDigest>> keys);
+    // A record given to expect_content() turned out damaged (one of its digest lines
+    // failed its own check): a Differs since then may blame a sound file.
+    bool expected_content_damaged() const;
     // Set before open() by a reader that must write nothing (the catalogue tool's check
     // and dump): an interrupted write's marker is then only reported (RebuildKeys, or
     // BadSize for a partial record at the end), never repaired.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "storage/keyed_io.h"
 
@@ -44,21 +45,39 @@ bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* 
     return true;
 }
 
+std::string line_check(const char* hex64, std::uint64_t at) {
+    std::string text(hex64, 64);
+    text += ' ';
+    text += std::to_string(at);
+    const Digest d = sha256(text.data(), text.size());
+    return to_hex(d).substr(0, 8);
+}
+
+std::string checked_digest_line(const Digest& d, std::uint64_t at) {
+    const std::string hex = to_hex(d);
+    return hex + " " + line_check(hex.data(), at) + "\n";
+}
+
 bool DigestLines::read(std::uint64_t at, std::size_t n, Digest* out) const {
+    const std::size_t len = line_size();
     // A block's lines (16 at most, when a file is compared whole) without an allocation.
-    char small[16 * DIGEST_LINE];
-    std::vector<char> large(n > 16 ? n * DIGEST_LINE : 0);
+    char small[16 * CHECKED_DIGEST_LINE];
+    std::vector<char> large(n > 16 ? n * len : 0);
     char* text = n > 16 ? large.data() : small;
-    if (!fileio::pread_full(fd_.get(), text, n * DIGEST_LINE, at)) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (text[i * DIGEST_LINE + 64] != '\n' || !from_hex(text + i * DIGEST_LINE, 64, out + i)) return false;
-    return true;
+    bool sound = fileio::pread_full(fd_.get(), text, n * len, at);
+    for (std::size_t i = 0; sound && i < n; ++i) {
+        const char* line = text + i * len;
+        sound = line[len - 1] == '\n' && from_hex(line, 64, out + i) &&
+                (!checked_ || (line[64] == ' ' && line_check(line, at + i * len) == std::string_view(line + 65, 8)));
+    }
+    if (!sound) damaged_.store(true, std::memory_order_relaxed);
+    return sound;
 }
 
 bool FileDigest::pages_from(std::uint64_t first, std::size_t n, Digest* out) const {
     const std::uint64_t count = page_count();
     if (first > count || n > count - first) return false;
-    if (lines) return lines->read(lines_at + first * DIGEST_LINE, n, out);
+    if (lines) return lines->read(lines_at + first * lines->line_size(), n, out);
     if (first + n > pages.size()) return false;
     std::copy_n(pages.begin() + static_cast<std::ptrdiff_t>(first), n, out);
     return true;

@@ -5,6 +5,7 @@
 // opening a file of a million records stays fast and no byte is used unchecked.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,18 +17,39 @@
 
 namespace rs {
 
-// Page-digest lines in an open file (a manifest), each 64 lower-case hex digits and a
-// line feed, read when asked for. Several threads may read at once.
-constexpr std::size_t DIGEST_LINE = 65;
+// Page-digest lines in an open file (a manifest), read when asked for. A plain line is
+// 64 lower-case hex digits and a line feed; a checked line adds a blank and 8 hex digits
+// of its own check value (line_check: the line's digits and where the line lies), so
+// that a damaged line is known for what it is rather than taken for a page that
+// differs. Several threads may read at once.
+constexpr std::size_t DIGEST_LINE = 65;          // a plain line
+constexpr std::size_t CHECKED_DIGEST_LINE = 74;  // a checked line
+// The 8 hex digits that check the line of `hex64` lying at byte `at` of its file.
+std::string line_check(const char* hex64, std::uint64_t at);
+// The checked line of `d` lying at byte `at`, line feed included.
+std::string checked_digest_line(const Digest& d, std::uint64_t at);
+
 class DigestLines {
 public:
-    explicit DigestLines(fileio::Fd fd) : fd_(std::move(fd)) {}
+    // `checked`: the lines carry check values. `damage` is the text that says the file
+    // holding the lines is damaged (what damage() gives once a line was found so).
+    DigestLines(fileio::Fd fd, bool checked, std::string damage)
+        : fd_(std::move(fd)), checked_(checked), damage_(std::move(damage)) {}
+    std::size_t line_size() const { return checked_ ? CHECKED_DIGEST_LINE : DIGEST_LINE; }
     // The n digests of the lines that start at byte `at`, one after another; false when
-    // they cannot be read or a line is not 64 lower-case hex digits and a line feed.
+    // they cannot be read or a line is not a digest line (its digits, its check value
+    // or its line feed), which marks the lines damaged.
     bool read(std::uint64_t at, std::size_t n, Digest* out) const;
+    // A line read since open could not be read or was not a sound digest line: what it
+    // said about a page is void, and the page is not to blame.
+    bool damaged() const { return damaged_.load(std::memory_order_relaxed); }
+    const std::string& damage() const { return damage_; }
 
 private:
     fileio::Fd fd_;
+    bool checked_;
+    std::string damage_;
+    mutable std::atomic<bool> damaged_{false};
 };
 
 struct FileDigest {
@@ -45,6 +67,9 @@ struct FileDigest {
     // its line is damaged (a page that then cannot match).
     bool page(std::uint64_t i, Digest* out) const { return pages_from(i, 1, out); }
     bool pages_from(std::uint64_t first, std::size_t n, Digest* out) const;
+    // A digest line of this file (or of another file in the same manifest) was found
+    // damaged: a page that failed to match may be sound.
+    bool lines_damaged() const { return lines && lines->damaged(); }
 };
 
 // The digests of a file's pages, computed from bytes in memory / from an open file.

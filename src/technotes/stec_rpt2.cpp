@@ -10,7 +10,10 @@
 
 namespace rs {
 
-void print_note(Context& ctx, int page_length) {
+namespace {
+
+// The print-out declared; printed, or with `fields` only its fields handed over.
+void note_report(Context& ctx, int page_length, const FieldVisitor* fields) {
     TecRecord& tec = ctx.TEC;
     Str<50> line;
 
@@ -36,6 +39,10 @@ void print_note(Context& ctx, int page_length) {
     ReportSection& end = rpt.raw("\r");
     ReportSection& farewell = rpt.section(2);
     farewell.text(2, 1, "**** Thanks for using RevScout ****");
+    if (fields != nullptr) {
+        rpt.each_field(*fields);
+        return;
+    }
 
     rpt.open();
     rpt.print(carriage_return);
@@ -57,6 +64,12 @@ void print_note(Context& ctx, int page_length) {
     rpt.print(farewell);
     rpt.close();
 }
+
+}  // namespace
+
+void print_note(Context& ctx, int page_length) { note_report(ctx, page_length, nullptr); }
+
+void note_report_fields(Context& ctx, const FieldVisitor& fields) { note_report(ctx, 53, &fields); }
 
 void STEC_RPT2(Context& ctx) {
     ctx.RUN_TIME = ctx.rt.time_of_day();

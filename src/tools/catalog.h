@@ -97,6 +97,9 @@ Catalogue load_data(const std::string& dir, std::vector<Fault>& faults);
 // The checks across records and files: unique keys, references, the parameter table's
 // size, the messages the program needs; then check_selections.
 void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults);
+// The checks that every number can be shown and used: it fits every picture the
+// program shows it with and lies where it means something (shown_fields.h).
+void check_values(const Catalogue& cat, std::vector<Fault>& faults);
 // The checks that every worksheet can come to an answer: the displacement ranges and
 // the duration rows of every range and usage, the models' units, divisors and lifter
 // types, cams and vehicle weights present, and configuration values that leave a

@@ -351,6 +351,7 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
             if (have && !holds(*have, n)) faults.push_back({mes.source, 0, 0, 0, "MSG_NO", "message " + std::to_string(n) + " is missing"});
     }
 
+    check_values(cat, faults);
     check_selections(cat, faults);
 }
 

@@ -1,7 +1,8 @@
 // check_selections: every worksheet the catalogue allows can come to an answer. A
-// displacement must land in a range that holds displacements; each range needs exactly
-// one duration row per usage (the weight and test moves step one row at a time, so a
-// missing or doubled usage moves them to the wrong class); each model needs its units,
+// displacement must land in a range that holds displacements; each range needs a
+// duration row for every usage (a worksheet for a usage without one takes the row of
+// another); several rows for one usage are a warning (the weight and test moves step
+// through them one row at a time); each model needs its units,
 // a divisor and a lifter type; the files a worksheet cannot pass without must hold
 // records; and the configuration must leave a tyre diameter, a gear ratio, a stall
 // speed and a compression ratio the worksheet can take. Ranges that overlap are only a
@@ -147,7 +148,7 @@ std::optional<std::vector<Range>> check_ranges(const Table& cid, std::vector<Fau
     return ranges;
 }
 
-// Every range has exactly one duration row for every usage.
+// Every range has a duration row for every usage.
 void check_duration_rows(const Table& dur, const Table& cid, const std::vector<Range>& ranges,
                          const std::vector<std::int64_t>& usages, std::vector<Fault>& faults) {
     Fields v(dur);
@@ -182,14 +183,23 @@ void check_duration_rows(const Table& dur, const Table& cid, const std::vector<R
                                                                   "class of another"));
         }
     }
-    // A second row for one usage: the moves of one row would stay on that usage.
+    // Several rows for one usage are allowed by the key (range, usage); a worksheet for
+    // that usage takes the first of them, and the weight and test moves, one row of that
+    // key at a time, pass through the others as they would through the rows of other
+    // usages. Said once, as a warning: it may be meant.
     for (const auto& [range, list] : rows)
         for (std::size_t k = 1; k < list.size(); ++k)
-            if (list[k].first == list[k - 1].first)
-                faults.push_back(dur.fault_at(list[k].second, usage_f,
-                                              "a second row for range " + std::to_string(range) + " and usage " +
-                                                  std::to_string(list[k].first) + " (" + dur.where(list[k - 1].second) +
-                                                  " is the first): the weight and test moves would stay on it"));
+            if (list[k].first == list[k - 1].first) {
+                Fault f = dur.fault_at(
+                    list[k].second, usage_f,
+                    "a second row for range " + std::to_string(range) + " and usage " + std::to_string(list[k].first) +
+                        " (" + dur.where(list[k - 1].second) +
+                        " is the first): a worksheet for that usage takes the first row; the weight and test moves go one "
+                        "row at a time, so a light car (weight class 1) or a step up moves from the row before this "
+                        "one onto it, and a heavy car (class 3) or a step down from the row after it onto it");
+                f.warning = true;
+                faults.push_back(std::move(f));
+            }
 }
 
 // A test whose low limit is above its high one fails every value.
@@ -227,7 +237,7 @@ void check_limits(const Table& dur, std::vector<Fault>& faults) {
 }
 
 // The configuration leaves a tyre diameter to type (strictly between the limits, as
-// the worksheet takes it: 0.01 to 99.99) and defaults the worksheet can hold.
+// the worksheet takes it: 0.01 to 99.99); its defaults are judged by check_values.
 void check_config(const Table& cfg, std::vector<Fault>& faults) {
     if (cfg.size() == 0) return;
     Fields v(cfg);
@@ -246,25 +256,8 @@ void check_config(const Table& cfg, std::vector<Fault>& faults) {
             why = "tyre limits " + range + " leave no diameter the worksheet can take (0.01 to 99.99)";
         if (!why.empty()) faults.push_back(cfg.fault_at(0, tmin, why));
     }
-    struct Default {
-        const char* field;
-        const char* what;
-        double low, high;
-        const char* range;
-    };
-    const Default defaults[] = {{"CONFIG_GEAR_RATIO", "gear ratio", 0.01, 9.99, "0.01 to 9.99"},
-                                {"CONFIG_COMP_RATIO", "compression ratio", 0.01, 99.99, "0.01 to 99.99"},
-                                {"CONFIG_STALL_RPM", "stall speed", 1, 32767, "1 to 32767"}};
-    for (const Default& d : defaults) {
-        const int i = v.index(d.field);
-        if (v.bad(0, i)) continue;
-        const double x = v.field(i).kind == FieldKind::Real ? v.real(0, i) : static_cast<double>(v.whole(0, i));
-        if (!(x >= d.low && x <= d.high))
-            faults.push_back(cfg.fault_at(0, i,
-                                          std::string(d.what) + " " + number(x) +
-                                              " is not one the worksheet takes (" + d.range +
-                                              "); it is put in for an answer of 0"));
-    }
+    // The defaults the worksheet puts in are judged with every other number
+    // (check_values).
 }
 
 }  // namespace

@@ -190,9 +190,10 @@ TEST_F(OpenFiles, ALargeFileDamagedAnywhereStopsBeforeItsKeysAreRebuilt) {
     }
 }
 
-TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
-    // The manifest's structure is sound, so DATA opens; the damaged line can only fail
-    // to match its page, and the first read of a record in that page stops the program.
+TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsNamingTheManifestWhenThatPageIsFirstRead) {
+    // The manifest's structure is sound, so DATA opens; the damaged line fails its own
+    // check when its page is first read, and the program stops naming the manifest, not
+    // CAMFILE.DAT, whose bytes are as built.
     const std::size_t record = RecordTraits<CamRecord>::record_size + RecordTraits<CamRecord>::memo_size;
     const std::size_t cams = 20000;
     many_cams(cams);
@@ -207,7 +208,7 @@ TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
     ASSERT_NE(at, std::string::npos);
     const std::size_t lines = std::stoul(manifest.substr(at + file_line.size()));
     const std::uint32_t page = 70;  // of 133
-    const std::size_t line = lines + (page - 1) * 65;
+    const std::size_t line = lines + (page - 1) * 74;
     struct Damage {
         const char* what;
         std::size_t offset;  // into the page's line
@@ -215,7 +216,8 @@ TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
     };
     for (const Damage& d : {Damage{"another digest", 10, manifest[line + 10] == '0' ? '1' : '0'},
                             Damage{"an upper-case digit", 0, 'A'}, Damage{"not a digit", 63, 'g'},
-                            Damage{"its line feed", 64, ' '}}) {
+                            Damage{"another check value", 67, manifest[line + 67] == '0' ? '1' : '0'},
+                            Damage{"its line feed", 73, ' '}}) {
         SCOPED_TRACE(d.what);
         std::string damaged = manifest;
         damaged[line + d.offset] = d.to;
@@ -230,16 +232,15 @@ TEST_F(OpenFiles, ADamagedPageLineOfALargeFileStopsWhenThatPageIsFirstRead) {
             ADD_FAILURE() << "the program read on past a page it could not check";
         } catch (const StopProgram& stop) {
             EXPECT_EQ(std::string(stop.what()),
-                      "Cannot Read CAMFILE - Error: File differs from the catalogue as built: CAMFILE.DAT, page " +
-                          std::to_string(page) + " differs; restore it or rebuild DATA from the catalogue sources");
+                      "Cannot Read REVSCOUT.SUM - Error: REVSCOUT.SUM is damaged: rebuild DATA from the catalogue "
+                      "sources");
         }
     }
 }
 
-TEST_F(OpenFiles, ADamagedPageLineOfAKeyFileStopsNamingItAfterOneRebuild) {
-    // ENGMAKE.K1 is sound but its line in the manifest is not: the key file is taken for
-    // stale and rebuilt, the same bytes come out and still do not match, and the
-    // program stops naming the key file rather than rebuilding for ever.
+TEST_F(OpenFiles, ADamagedPageLineOfAKeyFileStopsNamingTheManifest) {
+    // ENGMAKE.K1 is sound but its line in the manifest is not: the line fails its own
+    // check, so the program stops naming the manifest, without rebuilding the key file.
     const std::string sum = dir.path() + "/DATA/REVSCOUT.SUM";
     const std::string k1 = dir.path() + "/DATA/ENGMAKE.K1";
     auto read = [](const std::string& path) {
@@ -258,10 +259,9 @@ TEST_F(OpenFiles, ADamagedPageLineOfAKeyFileStopsNamingItAfterOneRebuild) {
         ADD_FAILURE() << "the program went on with ENGMAKE.K1 unchecked";
     } catch (const StopProgram& stop) {
         EXPECT_EQ(std::string(stop.what()),
-                  "Cannot Open ENGMAKE - Error: File differs from the catalogue as built: ENGMAKE.K1 (page 1 differs), "
-                  "also as rebuilt; restore it or rebuild DATA from the catalogue sources");
+                  "Cannot Open REVSCOUT.SUM - Error: REVSCOUT.SUM is damaged: rebuild DATA from the catalogue sources");
     }
-    EXPECT_EQ(std::count(display.lines.begin(), display.lines.end(), "REBUILDING KEY FILES FOR ENGMAKE"), 1);
+    EXPECT_EQ(std::count(display.lines.begin(), display.lines.end(), "REBUILDING KEY FILES FOR ENGMAKE"), 0);
     EXPECT_EQ(read(k1), k1_bytes) << "the key file rebuilt holds what it held";
 }
 
@@ -270,6 +270,76 @@ TEST_F(OpenFiles, CreatesAnEmptyNotesFileWhenItIsMissing) {
     G_OPENFILES(ctx);
     EXPECT_TRUE(ctx.TECHNOTE.is_open());
     EXPECT_EQ(ctx.TECHNOTE.records(), 0u);
+}
+
+// TECHNOTE.DAT with notes in it, as built: the manifest written again for it.
+void build_notes(Context& ctx) {
+    ASSERT_TRUE(ctx.TECHNOTE.open(ctx.data_dir)) << ctx.TECHNOTE.error_text();
+    for (std::int32_t n = 1; n <= 2; ++n) {
+        ctx.TEC = {};
+        ctx.TEC.TOPIC_NO = 1;
+        ctx.TEC.NOTE_NO = n;
+        ctx.TEC.DESC = "Note " + std::to_string(n);
+        ASSERT_TRUE(ctx.TECHNOTE.add()) << ctx.TECHNOTE.error_text();
+    }
+    ctx.TECHNOTE.close();
+    std::string error;
+    ASSERT_TRUE(write_manifest(ctx.data_dir, &error)) << error;
+}
+
+TEST_F(OpenFiles, ANotesFileCutToNothingIsDamagedLikeAnyOther) {
+    build_notes(ctx);
+    std::filesystem::resize_file(dir.path() + "/DATA/TECHNOTE.DAT", 0);
+    try {
+        G_OPENFILES(ctx);
+        ADD_FAILURE() << "the notes were taken for a notes file made empty";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "Cannot Open TECHNOTE - Error: File differs from the catalogue as built: TECHNOTE.DAT, 0 bytes "
+                  "instead of 1596; restore it or rebuild DATA from the catalogue sources");
+    }
+}
+
+TEST_F(OpenFiles, TheNotesFileMadeEmptyOpensAgainAtTheNextStart) {
+    build_notes(ctx);
+    remove("TECHNOTE.DAT");
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Context fresh{rt, dir.path() + "/DATA"};
+        G_OPENFILES(fresh);
+        EXPECT_TRUE(fresh.TECHNOTE.is_open());
+        EXPECT_EQ(fresh.TECHNOTE.records(), 0u);
+    }
+}
+
+// A sample of bit flips all over the manifest of a DATA whose files are as built: each
+// stops the program (every file here is small enough to be compared whole at open),
+// and none names a data file.
+TEST_F(OpenFiles, DamageToTheManifestNeverNamesADataFile) {
+    build_notes(ctx);
+    const std::string sum = dir.path() + "/DATA/REVSCOUT.SUM";
+    std::string manifest;
+    {
+        std::ifstream in(sum, std::ios::binary);
+        manifest.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int flips = 0;
+    for (std::size_t at = 3; at < manifest.size(); at += 17, ++flips) {
+        std::string damaged = manifest;
+        damaged[at] = static_cast<char>(damaged[at] ^ (1 << (at % 8)));
+        std::ofstream(sum, std::ios::binary | std::ios::trunc) << damaged;
+        Context fresh{rt, dir.path() + "/DATA"};
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "byte " << at << ": DATA opened";
+        } catch (const StopProgram& stop) {
+            const std::string what = stop.what();
+            EXPECT_TRUE(what.starts_with("Cannot Open REVSCOUT.SUM - Error: ")) << "byte " << at << ": " << what;
+            EXPECT_EQ(what.find(".DAT"), std::string::npos) << "byte " << at << ": " << what;
+            EXPECT_EQ(what.find(".K"), std::string::npos) << "byte " << at << ": " << what;
+        }
+    }
+    EXPECT_GT(flips, 100);
 }
 
 TEST_F(OpenFiles, StopsOnAnyOtherMissingFileWithTheNoticeBehind) {

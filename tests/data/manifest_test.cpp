@@ -1,6 +1,7 @@
 // REVSCOUT.SUM: the bytes write_manifest lays down, derived again here from the files
 // themselves; a structure that is damaged or laid out otherwise is refused when the
-// manifest is read; a damaged page line fails only its own page.
+// manifest is read; a damaged page line is the manifest's fault, never its file's; the
+// manifests of the form before (page lines without check values) are still read.
 #include "data/manifest.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(ManifestFile, IsLaidOutStructureFirstThenThePageLinesAtTheirOffsets) {
     const std::vector<std::string> lines = split_lines(text.substr(0, structure_end));
     const std::vector<std::string> names = manifest_files();
     ASSERT_EQ(lines.size(), names.size() + 1);
-    EXPECT_EQ(lines[0], "RSMANIFEST 2 65536");
+    EXPECT_EQ(lines[0], "RSMANIFEST 3 65536");
     const std::string end_line = text.substr(structure_end, 69);
     EXPECT_EQ(end_line, "END " + to_hex(sha256(text.data(), structure_end)) + "\n")
         << "the END digest covers the structure";
@@ -91,10 +92,16 @@ TEST_F(ManifestFile, IsLaidOutStructureFirstThenThePageLinesAtTheirOffsets) {
                   "FILE " + names[i] + " " + std::to_string(bytes.size()) + " " + std::to_string(expect_at));
         for (std::uint64_t p = 0; p < pages; ++p) {
             const std::string page = bytes.substr(p * MANIFEST_PAGE, MANIFEST_PAGE);
-            EXPECT_EQ(text.substr(expect_at + p * 65, 65), to_hex(sha256(page.data(), page.size())) + "\n")
+            // The page's digest, a blank and the first 8 hex digits of the SHA-256 of that
+            // digest, a blank and the line's own offset in decimal.
+            const std::uint64_t line_at = expect_at + p * 74;
+            const std::string hex = to_hex(sha256(page.data(), page.size()));
+            const std::string check_text = hex + " " + std::to_string(line_at);
+            EXPECT_EQ(text.substr(line_at, 74),
+                      hex + " " + to_hex(sha256(check_text.data(), check_text.size())).substr(0, 8) + "\n")
                 << "page " << p + 1;
         }
-        expect_at += pages * 65;
+        expect_at += pages * 74;
     }
     EXPECT_EQ(expect_at, text.size()) << "the last block ends the file";
 
@@ -163,8 +170,8 @@ TEST_F(ManifestFile, AStructureSignedAgainButLaidOutOtherwiseIsRefused) {
     };
     const std::vector<Case> cases = {
         {"an offset off a line start", with_offset(std::to_string(offset + 1))},
-        {"an offset a line further on", with_offset(std::to_string(offset + 65))},
-        {"an offset outside the manifest", with_offset(std::to_string(text.size() + 65))},
+        {"an offset a line further on", with_offset(std::to_string(offset + 74))},
+        {"an offset outside the manifest", with_offset(std::to_string(text.size() + 74))},
         {"an offset far outside the manifest", with_offset("999999999999999999")},
         {"an offset into the structure", with_offset("0")},
         {"an offset with a leading zero", with_offset("0" + std::to_string(offset))},
@@ -206,27 +213,120 @@ TEST_F(ManifestFile, AVersionOneManifestIsRefused) {
     EXPECT_EQ(why, "fails its checksum");
 }
 
-TEST_F(ManifestFile, ADamagedPageLineFailsOnlyItsPage) {
-    // The second page line of TOPIC.DAT: the manifest still reads, and check DATA names
-    // that page of that file and nothing else.
+TEST_F(ManifestFile, ADamagedPageLineIsTheManifestsFault) {
+    // The second page line of TOPIC.DAT: the manifest still reads (its structure is
+    // sound), but the line fails its own check, so check DATA blames the manifest and
+    // not TOPIC.DAT, whose bytes are as built.
     Manifest m;
     std::string why;
     ASSERT_EQ(read_manifest(data.string(), &m, &why), ManifestState::Loaded);
-    const std::uint64_t at = m.find("TOPIC.DAT")->lines_at + 65;
-    for (const char to : {'0', 'A', '\n'}) {
+    const std::uint64_t at = m.find("TOPIC.DAT")->lines_at + 74;
+    struct Damage {
+        const char* what;
+        std::size_t offset;  // into the line
+        char to;
+    };
+    for (const Damage& d : {Damage{"another digest", 7, '0'}, Damage{"an upper-case digit", 7, 'A'},
+                            Damage{"a line feed in the digest", 7, '\n'}, Damage{"another check value", 70, '0'},
+                            Damage{"no blank before the check value", 64, '0'}, Damage{"its line feed", 73, ' '}}) {
+        SCOPED_TRACE(d.what);
         std::string damaged = text;
-        damaged[at + 7] = damaged[at + 7] == to ? '1' : to;
+        damaged[at + d.offset] = damaged[at + d.offset] == d.to ? '1' : d.to;
         write_text(sum(), damaged);
         Manifest again;
         ASSERT_EQ(read_manifest(data.string(), &again, &why), ManifestState::Loaded) << why;
-        Digest d{};
-        EXPECT_TRUE(again.find("TOPIC.DAT")->page(0, &d));
-        EXPECT_EQ(again.find("TOPIC.DAT")->page(1, &d), to == '0') << "only a hex digit reads as a digest";
+        Digest p{};
+        EXPECT_TRUE(again.find("TOPIC.DAT")->page(0, &p));
+        EXPECT_FALSE(again.find("TOPIC.DAT")->lines_damaged()) << "a sound line read so far";
+        EXPECT_FALSE(again.find("TOPIC.DAT")->page(1, &p));
+        EXPECT_TRUE(again.find("TOPIC.DAT")->lines_damaged());
+        EXPECT_TRUE(again.find("CAMFILE.DAT")->lines_damaged()) << "the whole manifest is in doubt";
         const std::vector<ManifestFault> faults = verify_manifest(data.string());
-        ASSERT_EQ(faults.size(), 1u) << "with " << to;
-        EXPECT_EQ(faults[0].file, "TOPIC.DAT");
-        EXPECT_EQ(faults[0].message, "page 2 differs from the catalogue as built");
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].file, "REVSCOUT.SUM");
+        EXPECT_EQ(faults[0].message, "REVSCOUT.SUM is damaged: rebuild DATA from the catalogue sources");
     }
+    // A page that differs while its line is sound is the file's fault.
+    write_text(sum(), text);
+    std::string topic = read_text(data / "TOPIC.DAT");
+    topic[MANIFEST_PAGE + 3] ^= 0x10;
+    write_text(data / "TOPIC.DAT", topic);
+    const std::vector<ManifestFault> faults = verify_manifest(data.string());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].file, "TOPIC.DAT");
+    EXPECT_EQ(faults[0].message, "page 2 differs from the catalogue as built");
+}
+
+// The form before check values: the same structure under version 2, page lines of 64
+// hex digits and a line feed. It reads, and a line that is no digest line is still the
+// manifest's fault; a line of other digits cannot be told from a page that differs.
+TEST_F(ManifestFile, AVersionTwoManifestIsStillRead) {
+    std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+    for (const std::string& name : manifest_files()) files.emplace_back(name, read_text(data / name));
+    std::string structure, pages;
+    for (std::size_t length = 0;;) {
+        structure = "RSMANIFEST 2 65536\n";
+        std::uint64_t at = length + 69;
+        for (const auto& [name, bytes] : files) {
+            structure += "FILE " + name + " " + std::to_string(bytes.size()) + " " + std::to_string(at) + "\n";
+            at += (bytes.size() + MANIFEST_PAGE - 1) / MANIFEST_PAGE * 65;
+        }
+        if (structure.size() == length) break;
+        length = structure.size();
+    }
+    for (const auto& [name, bytes] : files)
+        for (std::size_t off = 0; off < bytes.size(); off += MANIFEST_PAGE) {
+            const std::string page = bytes.substr(off, MANIFEST_PAGE);
+            pages += to_hex(sha256(page.data(), page.size())) + "\n";
+        }
+    const std::string v2 = structure + "END " + to_hex(sha256(structure.data(), structure.size())) + "\n" + pages;
+    write_text(sum(), v2);
+    Manifest m;
+    std::string why;
+    ASSERT_EQ(read_manifest(data.string(), &m, &why), ManifestState::Loaded) << why;
+    Digest third{};
+    ASSERT_TRUE(m.find("TOPIC.DAT")->page(2, &third));
+    const std::string topic = read_text(data / "TOPIC.DAT");
+    EXPECT_EQ(third, sha256(topic.data() + 2 * MANIFEST_PAGE, 5));
+    EXPECT_TRUE(verify_manifest(data.string()).empty());
+
+    const std::uint64_t line = m.find("TOPIC.DAT")->lines_at + 65;
+    for (const char to : {'A', '0'}) {
+        SCOPED_TRACE(to);
+        std::string damaged = v2;
+        damaged[line + 7] = damaged[line + 7] == to ? '1' : to;
+        write_text(sum(), damaged);
+        const std::vector<ManifestFault> faults = verify_manifest(data.string());
+        ASSERT_EQ(faults.size(), 1u);
+        if (to == 'A') {
+            EXPECT_EQ(faults[0].file, "REVSCOUT.SUM");
+        } else {
+            EXPECT_EQ(faults[0].file, "TOPIC.DAT");
+            EXPECT_EQ(faults[0].message, "page 2 differs from the catalogue as built");
+        }
+    }
+}
+
+// Whatever happens to the manifest (cut anywhere, any of a sample of its bits flipped),
+// check DATA never blames a data file: the files are as built.
+TEST_F(ManifestFile, DamageToTheManifestNeverNamesADataFile) {
+    auto only_the_manifest = [&](const std::string& what) {
+        for (const ManifestFault& f : verify_manifest(data.string()))
+            EXPECT_EQ(f.file, "REVSCOUT.SUM") << what << ": " << f.file << " " << f.message;
+    };
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        write_text(sum(), text.substr(0, n));
+        only_the_manifest("cut to " + std::to_string(n));
+    }
+    // Every bit of every 13th byte, over the structure and the page lines alike.
+    for (std::size_t at = 0; at < text.size(); at += 13)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = text;
+            damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+            write_text(sum(), damaged);
+            only_the_manifest("byte " + std::to_string(at) + " bit " + std::to_string(bit));
+            EXPECT_FALSE(verify_manifest(data.string()).empty()) << "byte " << at << " bit " << bit;
+        }
 }
 
 }  // namespace

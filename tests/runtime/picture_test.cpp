@@ -57,6 +57,23 @@ TEST(Picture, ValuesBeyondEveryMaskShowAsAsterisks) {
     }
 }
 
+// fits() says beforehand whether format() shows the value or asterisks.
+TEST(Picture, FitsTellsWhetherAValueShowsAsItself) {
+    struct Case {
+        const char* mask;
+        double value;
+        bool fits;
+    };
+    for (const Case& c : {Case{"zz9", 999, true}, Case{"zz9", 1000, false}, Case{"zz9", 999.4, true},
+                          Case{"zz9", 999.5, false}, Case{"zz9", -5, false}, Case{"zz9", -0.4, true},
+                          Case{"9.999", 9.9994, true}, Case{"9.999", 9.9996, false}, Case{"-9.999", -1.25, true},
+                          Case{"zzzzz9", 1000000, false}, Case{"z9.99", std::nan(""), false}}) {
+        const Picture p = Picture::number(c.mask);
+        EXPECT_EQ(p.fits(c.value), c.fits) << c.mask << " " << c.value;
+        EXPECT_EQ(p.format(c.value).find('*') == std::string::npos, c.fits) << c.mask << " " << c.value;
+    }
+}
+
 TEST(Picture, EntryAcceptsOnlyWhatTheMaskCanShow) {
     Picture two_dec = Picture::number("z9.99");
     EXPECT_TRUE(two_dec.accepts("2", 1, '6'));

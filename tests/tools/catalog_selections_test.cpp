@@ -19,6 +19,10 @@ struct Case {
 };
 
 const std::string kNoOtherClass = ": a worksheet for that usage would take the class of another";
+const std::string kSecondRow =
+    "a second row for range 2 and usage 2 (line 4 is the first): a worksheet for that usage takes the first row; "
+    "the weight and test moves go one row at a time, so a light car (weight class 1) or a step up moves from the "
+    "row before this one onto it, and a heavy car (class 3) or a step down from the row after it onto it";
 
 TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
     const Case cases[] = {
@@ -29,10 +33,13 @@ TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
           "DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 3" + kNoOtherClass}},
         {"a range without duration rows", "CIDRANGE.csv", "2,300,500,,\n", "2,300,500,,\n3,500,600,,\n",
          {"CIDRANGE.csv:4:1: RANGE_NO: range 3 has no rows in DURATION: an engine in it gets no duration class"}},
-        {"two rows for one usage", "DURATION.csv", "2,1,260", "2,2,260",
+        {"a usage's row moved to another usage", "DURATION.csv", "2,1,260", "2,2,260",
          {"DURATION.csv:4:2: USAGE_NO: range 2 has no row for usage 1" + kNoOtherClass,
-          "DURATION.csv:5:2: USAGE_NO: a second row for range 2 and usage 2 (line 4 is the first): the weight and "
-          "test moves would stay on it"}},
+          "DURATION.csv:5:2: USAGE_NO: warning: " + kSecondRow}},
+        // The key (range, usage) allows several rows: a warning says what the moves do.
+        {"two rows for one usage", "DURATION.csv", "1700,2500,0,0,0,0,0\n",
+         "1700,2500,0,0,0,0,0\n2,2,280,,,2200,3200,2,3,2,2,9,10.5,2,3,2100,3100,1,1,1,0,1\n",
+         {"DURATION.csv:6:2: USAGE_NO: warning: " + kSecondRow}, 0},
         {"a range with its low bound above its high", "CIDRANGE.csv", "2,300,500", "2,600,500",
          {"CIDRANGE.csv:3:2: LOW_CID: range 2 runs from 600 to 500: its low bound is not below its high one, so no "
           "displacement lies in it (both bounds are exclusive)"}},
@@ -48,15 +55,14 @@ TEST(CatalogSelections, EachPlantedFaultIsFoundByCheckAndRefusedByBuild) {
          {"CONFIG.csv:2:3: CONFIG_TIRE_MIN: tyre limits 99.99 to 120.00 leave no diameter the worksheet can take "
           "(0.01 to 99.99)"}},
         {"defaults of 0", "CONFIG.csv", "3.08,9.5,1800", "0,0,0",
-         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 0 is not one the worksheet takes (0.01 to 9.99); it is "
-          "put in for an answer of 0",
-          "CONFIG.csv:2:6: CONFIG_COMP_RATIO: compression ratio 0 is not one the worksheet takes (0.01 to 99.99); "
-          "it is put in for an answer of 0",
-          "CONFIG.csv:2:7: CONFIG_STALL_RPM: stall speed 0 is not one the worksheet takes (1 to 32767); it is put "
-          "in for an answer of 0"}},
+         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 0: allowed more than 0, up to 9.99; it is put in for an "
+          "answer of 0",
+          "CONFIG.csv:2:6: CONFIG_COMP_RATIO: compression ratio 0: allowed more than 0, up to 99.99; it is put in "
+          "for an answer of 0",
+          "CONFIG.csv:2:7: CONFIG_STALL_RPM: stall speed 0: allowed 1 to 9999; it is put in for an answer of 0"}},
         {"a gear ratio the worksheet cannot show", "CONFIG.csv", "3.08,9.5", "12.5,9.5",
-         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 12.5 is not one the worksheet takes (0.01 to 9.99); it "
-          "is put in for an answer of 0"}},
+         {"CONFIG.csv:2:5: CONFIG_GEAR_RATIO: gear ratio 12.5: allowed more than 0, up to 9.99; the printed report "
+          "shows it as \"****\""}},
         {"divisor 0 of a model without displacements", "ENGMODL.csv", "289,302,351,,,,,,,,CI,1,20",
          "0,,,,,,,,,,CI,0,20", {"ENGMODL.csv:3:19: DISP_DIVISOR: divisor 0: the displacements cannot be converted"}},
         {"a model without lifter types", "ENGMODL.csv", "Windsor V8,1,", "Windsor V8,0,",
