@@ -11,8 +11,25 @@
 namespace rs {
 
 int Runtime::wait_key() {
+    for (;;) {
+        refresh();
+        int k = keyboard_->next_key([this] { run_idle(); });
+        if (k == key::Unused) continue;
+        if (k == key::Interrupt) {
+            if (screen.open_windows() != interrupt_as_esc_) {
+                if (ask_to_end()) throw EndRequested(130);
+                continue;
+            }
+            k = key::Esc;
+        }
+        last_key_ = k;
+        return k;
+    }
+}
+
+int Runtime::wait_any_key() {
     refresh();
-    int k = keyboard_->next_key([this] { run_idle(); });
+    const int k = keyboard_->next_key([this] { run_idle(); });
     last_key_ = k;
     return k;
 }
@@ -65,7 +82,7 @@ void Runtime::show_help(const std::string& topic, const std::vector<std::string>
                     0x1E);
     screen.cursor_off();
     int saved_key = last_key_;
-    wait_key();
+    wait_any_key();
     last_key_ = saved_key;  // the key that closes help is not an answer
     screen.restore_window();
 }
@@ -135,7 +152,7 @@ void Runtime::print_job(std::string_view job) {
     // Keys typed while the printer was at work must not close the pop-up unread.
     keyboard_->discard_typeahead();
     const int saved_key = last_key_;
-    wait_key();
+    wait_any_key();
     last_key_ = saved_key;  // the key that closes the pop-up is no answer
     screen.restore_window();
     refresh();
@@ -155,6 +172,7 @@ void Runtime::stop(const std::string& message) {
         try {
             keyboard_->next_key([] {});
         } catch (const KeysExhausted&) {
+        } catch (const EndRequested&) {  // a signal during the wait: the stop ends it anyway
         }
     }
     throw StopProgram(message);
@@ -170,7 +188,7 @@ void Runtime::notify(const std::string& message) {
     message_box(screen, lines);
     screen.cursor_off();
     const int saved_key = last_key_;
-    wait_key();
+    wait_any_key();
     last_key_ = saved_key;  // the key that closes the box is not an answer
     screen.restore_window();  // with the cursor as it was
 }

@@ -35,8 +35,21 @@ public:
     void set_last_key(int code) { last_key_ = code; }
 
     // Shows the screen, then waits for a key (running the idle procedure while it
-    // waits) and makes it the last key. F1 is not handled here: see Form.
+    // waits) and makes it the last key. F1 is not handled here: see Form. Keys the
+    // program has no use for are passed over. Ctrl+C asks whether to end RevScout (the
+    // answers given are lost): yes ends it (EndRequested, status 130), no goes on
+    // waiting as if the key had not been pressed; on the screen named with
+    // set_interrupt_as_esc it is Esc instead.
     int wait_key();
+    // The wait of a window that any key closes (help, a message): every key ends it,
+    // Ctrl+C and the keys the program has no use for too, and none is acted on.
+    int wait_any_key();
+    // Ctrl+C while exactly `depth` windows are open (the main menu, where ending loses
+    // nothing) is Esc; -1: nowhere.
+    void set_interrupt_as_esc(int depth) { interrupt_as_esc_ = depth; }
+    // The question Ctrl+C asks, in a box over the middle of the screen (restored
+    // afterwards): true when the user chose to end RevScout.
+    bool ask_to_end();
     // Shows the screen as it stands now.
     void refresh() { display_->show(screen); }
     void bell() {
@@ -99,6 +112,7 @@ private:
     std::function<void()> idle_;
     int last_key_ = 0;
     int idle_depth_ = 0;
+    int interrupt_as_esc_ = -1;
     std::string help_file_;
     // Read when help is first asked for: most runs never press F1.
     mutable std::map<std::string, std::string> help_topics_;
