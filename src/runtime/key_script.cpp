@@ -22,6 +22,7 @@ const std::map<std::string, int>& key_names() {
         {"F6", key::F6},             {"F7", key::F7},             {"F8", key::F8},
         {"F9", key::F9},             {"F10", key::F10},           {"AltC", key::AltC},
         {"Accept", key::Accept},     {"Reject", key::Reject},     {"CtrlC", key::Interrupt},
+        {"F11", key::Unused},        {"F12", key::Unused},
     };
     return names;
 }

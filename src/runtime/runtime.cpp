@@ -11,9 +11,11 @@
 namespace rs {
 
 int Runtime::wait_key() {
+    show_note();
     for (;;) {
         refresh();
         int k = keyboard_->next_key([this] { run_idle(); });
+        take_note_away();
         if (k == key::Unused) continue;
         if (k == key::Interrupt) {
             if (screen.open_windows() != interrupt_as_esc_) {
@@ -28,8 +30,10 @@ int Runtime::wait_key() {
 }
 
 int Runtime::wait_any_key() {
+    show_note();
     refresh();
     const int k = keyboard_->next_key([this] { run_idle(); });
+    take_note_away();
     last_key_ = k;
     return k;
 }
@@ -122,7 +126,14 @@ void message_box(Screen& screen, const std::vector<std::string>& lines) {
 
 void Runtime::print_job(std::string_view job) {
     last_print_ = printer_.print(job, today(), time_of_day());
-    if (last_print_.printed) return;
+    if (last_print_.printed) {
+        // Where it went, until the next key: the file, or the job CUPS made of it.
+        const PrintOutcome& p = last_print_;
+        note_until_key("Printed: " + (!p.request.empty() ? p.request
+                                      : p.saved           ? p.where
+                                                          : "sent to " + p.where));
+        return;
+    }
 
     constexpr std::size_t kAll = 17;  // lines at the most, of 66 characters
     std::vector<std::string> lines =

@@ -93,6 +93,10 @@ public:
     void print_job(std::string_view job);
     // What became of the last job printed.
     const PrintOutcome& last_print() const { return last_print_; }
+    // One line that says something went as asked ("Printed: PRINT/..."), shown from the
+    // next wait for a key until that key, where it covers nothing but blanks and frame
+    // lines; the cells beneath are put back with the key (note_until_key.cpp).
+    void note_until_key(std::string text) { note_ = std::move(text); }
 
     // The stop operation: shows the message in a box on the screen (in a terminal it
     // waits for a key first) and ends the program by throwing StopProgram.
@@ -120,6 +124,13 @@ private:
     bool wait_on_stop_ = false;
     Printer printer_;
     PrintOutcome last_print_;
+    // The line noted for the next wait, and while it is shown where it is and the cells
+    // it covers.
+    std::string note_;
+    Rect note_at_{};
+    std::vector<Cell> note_under_;
+    void show_note();
+    void take_note_away();
 };
 
 }  // namespace rs
