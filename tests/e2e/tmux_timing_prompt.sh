@@ -24,7 +24,7 @@ wait_for 'Main Menu' || fail "no main menu"
 tm send-keys -t app 3
 wait_for 'Utility Program Menu' || fail "no utility menu"
 tm send-keys -t app Up Enter
-wait_for 'Cam Timing Calculator' || fail "the cam timing calculator did not open"
+wait_for 'Timing Points' || fail "the cam timing calculator did not open"
 screen_now | grep -q 'Press ENTER for the message' && fail "the prompt shows before the figures"
 figure 270
 figure 280
