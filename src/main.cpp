@@ -1,7 +1,8 @@
 // revscout: the program. Wires a keyboard and a display (the terminal, or the key-script
 // driver with --keys) to the shell, and turns the ways the program can end into exit
 // statuses: 0 ended by itself, 1 stopped (message on standard error), 2 bad option or
-// script, 3 the key script ran out of keys.
+// script, 3 the key script ran out of keys, 130 ended at Ctrl+C, 128 + the signal for
+// SIGINT, SIGTERM and SIGHUP.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -34,7 +35,8 @@ constexpr const char* kUsage =
     "  --help        show this text\n"
     "  --version     show the version\n"
     "Keys: F1 help, Esc back or leave, Ctrl+Enter (or Ctrl+J) accept the screen,\n"
-    "Ctrl+R reject (leave the screen at once).\n";
+    "Ctrl+R reject (leave the screen at once), Ctrl+C end RevScout (it asks first\n"
+    "where answers would be lost).\n";
 
 struct Options {
     std::optional<std::string> keys;
@@ -68,6 +70,8 @@ int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, co
         return 1;
     } catch (const rs::KeysExhausted&) {
         return 3;  // the script wrote its last Snap when it ran out
+    } catch (const rs::EndRequested& end) {
+        return end.status;  // Ctrl+C answered with yes, or SIGINT, SIGTERM, SIGHUP
     }
 }
 

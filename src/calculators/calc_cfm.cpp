@@ -14,7 +14,8 @@ void CALC_CFM(Context& ctx) {
     const double cubic_foot = 12.0 * 12.0 * 12.0;
     for (int i = 0; i < 5; ++i) {
         const double rpm = 1000.0 * (i + 1);
-        hold_decimal((ut.UT_NO_CYLS / 2.0 * rpm) * (ut.UT_CYL_VOL / cubic_foot), *flows[i]);
+        const double flow = (ut.UT_NO_CYLS / 2.0 * rpm) * (ut.UT_CYL_VOL / cubic_foot);
+        ctx.TOO_LARGE.UT_CFM[static_cast<std::size_t>(i)] = !hold_decimal(flow, *flows[i]) && too_large(flow);
     }
 }
 

@@ -33,7 +33,12 @@ std::int16_t in_model_units(std::int16_t cubic_inches, bool cc) {
 void CALC_EVOL(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     const double bore = ut.UT_BORE;
-    if (!hold_whole(bore * bore * ctx.PI / 4 * ut.UT_STROKE * ut.UT_NO_CYLS, ut.UT_DISPLACEMENT)) return;
+    const double displacement = bore * bore * ctx.PI / 4 * ut.UT_STROKE * ut.UT_NO_CYLS;
+    ctx.TOO_LARGE.UT_DISPLACEMENT = false;
+    if (!hold_whole(displacement, ut.UT_DISPLACEMENT)) {
+        ctx.TOO_LARGE.UT_DISPLACEMENT = too_large(displacement);
+        return;
+    }
     if (ctx.FROM_WORKSHEET != 1) return;
     WorksheetGroup& ws = ctx.WORKSHEET;
     // The chosen model is in the ENGMODL buffer, as the worksheet left it.

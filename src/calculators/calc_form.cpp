@@ -104,6 +104,7 @@ void run_calculator(Context& ctx, const CalcScreen& s) {
     ctx.rt.screen.cursor_off();
     CalcRun run(ctx, form);
     const int last = form.field_count();
+    if (s.on_wait) form.on_wait([&](int n) { s.on_wait(run, n); });
 
     for (;;) {
         if (s.each_pass) s.each_pass();

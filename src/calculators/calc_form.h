@@ -121,6 +121,8 @@ struct CalcScreen {
     // after input, where they ended the wait of an entry.
     std::vector<int> keys;
     std::function<void(CalcRun&, int key)> on_key;
+    // Run when a field is about to wait for a key, with its number.
+    std::function<void(CalcRun&, int field)> on_wait;
 };
 
 // What a step may do to the running form.

@@ -1,7 +1,7 @@
 // How the calculation routines hold a computed value in a variable with fewer places:
 // rounded to the nearest, halves away from zero (DECIMAL variables round the same way
 // when assigned). A value that is not a number or does not fit the variable is no
-// result: the variable gets 0 and the caller is told.
+// result: the variable gets 0 and the caller is told (too_large tells the two apart).
 #pragma once
 
 #include <cmath>
@@ -35,6 +35,18 @@ bool hold_decimal(double value, Decimal<N, D>& out) {
     if (!(std::fabs(scaled) < static_cast<double>(Decimal<N, D>::limit()))) return false;
     out.scaled = static_cast<std::int64_t>(scaled);
     return true;
+}
+
+// Whether a value that a hold refused was a figure too large for the variable (shown as
+// asterisks) rather than no figure at all (not a number: shown as 0).
+inline bool too_large(double value) { return !std::isnan(value); }
+
+// What a result field shows for a result held in `var`: the result, or, when it was too
+// large to hold, a figure too large for any field (the field shows asterisks).
+template <class T>
+double shown_result(const T& var, bool was_too_large) {
+    const double v = static_cast<double>(var);
+    return was_too_large && v == 0 ? 1e15 : v;
 }
 
 // ROUND to 0.01.

@@ -16,11 +16,16 @@ void CALC_RPM(Context& ctx, const WorksheetLink& worksheet) {
         TIRE_PROBLEM(ctx);
         return;
     }
+    ctx.TOO_LARGE.UT_RPM = false;
     if (diam <= 0) {  // limits that let a tyre of no size through
         ut.UT_RPM = 0;
         return;
     }
-    if (!hold_whole(ut.UT_SPEED * ut.UT_GEAR_RATIO * 336.2 / diam, ut.UT_RPM)) return;
+    const double rpm = ut.UT_SPEED * ut.UT_GEAR_RATIO * 336.2 / diam;
+    if (!hold_whole(rpm, ut.UT_RPM)) {
+        ctx.TOO_LARGE.UT_RPM = too_large(rpm);
+        return;
+    }
     if (ctx.FROM_WORKSHEET != 1) return;
     ctx.WORKSHEET.TIRE_DIAM = ut.UT_TIRE_DIAM;
     ctx.WORKSHEET.GEAR_RATIO = ut.UT_GEAR_RATIO;

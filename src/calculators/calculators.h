@@ -11,9 +11,12 @@
 // 24.375 cfm, held as 24.38; runtime/round_half_away.h), and a result field shows a
 // REAL the same way (a compression ratio of 30.09 / 6.00 = 5.015 shows as 5.02).
 // A result that no figure can give (a division by zero, a clearance volume that is not
-// above zero, a whole number too large for its variable) is held as 0, the value every
-// result has before it is first computed, and nothing goes to the worksheet: a
-// compression ratio, air flow, rpm, ET or end speed of 0 is never a real result.
+// above zero) is held as 0, the value every result has before it is first computed,
+// and nothing goes to the worksheet: a compression ratio, air flow, rpm, ET or end
+// speed of 0 is never a real result. A result too large for its variable (a
+// displacement or an rpm beyond 32767, an air flow beyond 99999.99) is held as 0 too
+// and goes nowhere, but its field shows asterisks, as for one too large for the field
+// (ctx.TOO_LARGE, calc_hold.h's shown_result).
 #pragma once
 
 #include <cstdint>

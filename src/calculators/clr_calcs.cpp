@@ -9,6 +9,7 @@ namespace rs {
 void CLR_CALCS(Context& ctx) {
     UtilityGroup& ut = ctx.UTILITY;
     ut = {};
+    ctx.TOO_LARGE = {};
     if (ctx.FROM_WORKSHEET != 1) return;
     WorksheetGroup& ws = ctx.WORKSHEET;
     ws.COMP_RATIO = ut.UT_COMP_RATIO;

@@ -34,7 +34,7 @@ void declare_problem(Form& f, int row, int col, const char* const lines[3]) {
 void wait_one_key(Context& ctx, Form& f) {
     f.open();
     ctx.rt.screen.cursor_off();
-    ctx.rt.wait_key();
+    ctx.rt.wait_any_key();
     f.close();
 }
 

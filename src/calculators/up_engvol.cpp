@@ -1,6 +1,7 @@
 // UP_ENGVOL: the engine displacement calculator. From the worksheet a displacement
 // outside the chosen model's range shows the displacement pop-up (over the result).
 #include "calculators/calc_form.h"
+#include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "runtime/help_topics.h"
 
@@ -24,7 +25,9 @@ void UP_ENGVOL(Context& ctx) {
         calc_prompt(12, 8),
     };
     s.texts = {{11, 7, "Displacement       :"}, {11, 34, "cubic inches"}};
-    s.shows = {calc_result(11, 28, "zzz9", ut.UT_DISPLACEMENT)};
+    double shown = 0;  // the result field: asterisks for a displacement too large to hold
+    s.each_pass = [&] { shown = shown_result(ut.UT_DISPLACEMENT, ctx.TOO_LARGE.UT_DISPLACEMENT); };
+    s.shows = {calc_result(11, 28, "zzz9", shown)};
     s.first_row = 11;
     s.first_col = 32;
     s.last_row = 12;

@@ -2,6 +2,7 @@
 // opens the tyre list; leaving it without a choice asks for the diameter again and
 // computes nothing.
 #include "calculators/calc_form.h"
+#include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "runtime/help_topics.h"
 
@@ -30,7 +31,9 @@ void UP_RPM(Context& ctx, const WorksheetLink& worksheet) {
         calc_prompt(13, 10),
     };
     s.texts = {{11, 10, "RPM             :"}, {12, 10, "(Assumes final trans. ratio 1:1)"}};
-    s.shows = {calc_result(11, 28, "zzzz9", ut.UT_RPM)};
+    double shown = 0;  // the result field: asterisks for an rpm too large to hold
+    s.each_pass = [&] { shown = shown_result(ut.UT_RPM, ctx.TOO_LARGE.UT_RPM); };
+    s.shows = {calc_result(11, 28, "zzzz9", shown)};
     s.first_row = 11;
     s.first_col = 33;
     s.last_row = 13;

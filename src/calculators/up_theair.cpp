@@ -2,7 +2,10 @@
 // volume calculator and comes back to the same input; a cylinder volume left at 0
 // opens it by itself. The cylinder count computes the cylinder volume afresh from the
 // cylinder volume calculator's inputs, then the five flows.
+#include <array>
+
 #include "calculators/calc_form.h"
+#include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
 #include "runtime/help_topics.h"
 #include "runtime/keys.h"
@@ -42,11 +45,16 @@ void UP_THEAIR(Context& ctx) {
     s.texts = {{7, 3, "(Press F9 to calculate)"}, {10, 3, "Theoretical Air Flow"}};
     Decimal<7, 2>* const flows[] = {&ut.UT_CFM_1000, &ut.UT_CFM_2000, &ut.UT_CFM_3000, &ut.UT_CFM_4000,
                                     &ut.UT_CFM_5000};
+    // The result fields: asterisks for a flow too large to hold.
+    std::array<double, 5> shown{};
+    s.each_pass = [&] {
+        for (std::size_t i = 0; i < 5; ++i) shown[i] = shown_result(*flows[i], ctx.TOO_LARGE.UT_CFM[i]);
+    };
     for (int i = 0; i < 5; ++i) {
         const int row = 11 + i;
         s.texts.push_back({row, 10, "@ " + std::to_string(i + 1) + "000 rpm      :"});
         s.texts.push_back({row, 39, "cfm"});
-        s.shows.push_back(calc_result(row, 29, "zz,zz9.99", *flows[i]));
+        s.shows.push_back(calc_result(row, 29, "zz,zz9.99", shown[static_cast<std::size_t>(i)]));
     }
     s.first_row = 15;
     s.first_col = 38;

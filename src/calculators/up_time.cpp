@@ -1,7 +1,8 @@
 // UP_TIME: the cam timing calculator. After the fourth figure the timing points are
-// shown and input waits, invisible, below the inputs; completing that spot opens the
-// message panel with message 48. Esc in the panel goes back to the degrees of advance,
-// Enter there closes the calculator.
+// shown and input waits, invisible, below the inputs, with a prompt there saying so
+// for as long as it waits; completing that spot opens the message panel with message
+// 48. Esc in the panel goes back to the degrees of advance, Enter there closes the
+// calculator.
 //
 // A negative timing point (a short duration: the valve opens after top dead centre or
 // closes before bottom dead centre) is shown with a minus sign just before its first
@@ -42,12 +43,21 @@ void UP_TIME(Context& ctx) {
     auto input = [&](int row, const char* label, std::int16_t& var, CalcStep step = {}) {
         return calc_entry(row, label, 11, 39, "999", var, kDegree, 43, std::move(step));
     };
+    // The prompt of the wait below the inputs, in the row it has to itself (window row
+    // 10, left of the invisible field); blank in the window colour while it does not wait.
+    constexpr int kStopField = 6;
+    const std::string prompt = "Press ENTER for the message";
+    auto show_prompt = [prompt](Context& c, bool on) {
+        c.rt.screen.put_text(2 + 10 - 1, 13 + 11 - 1, on ? prompt : std::string(prompt.size(), ' '),
+                             on ? kCalcPromptAttr : kCalcWindowAttr);
+    };
     CalcField stop;
     stop.kind = CalcFieldKind::Stop;
     stop.row = 10;
     stop.col = 39;
     stop.var = ctx.STOP_FIELD_25;
-    stop.step = [](CalcRun& run) {
+    stop.step = [show_prompt](CalcRun& run) {
+        show_prompt(run.ctx, false);
         UP_TIME2(run.ctx);
         if (!accepted_key(run.ctx.rt.last_key())) run.select(run.field() - 1);
     };
@@ -58,6 +68,12 @@ void UP_TIME(Context& ctx) {
     s.title = "Cam Timing Calculator";
     s.title_col = 19;
     s.on_open = [&t] { t = {}; };
+    bool prompting = false;
+    s.on_wait = [&prompting, show_prompt](CalcRun& run, int field) {
+        if ((field == kStopField) == prompting) return;
+        prompting = field == kStopField;
+        show_prompt(run.ctx, prompting);
+    };
     s.each_pass = [&] {
         for (std::size_t i = 0; i < points.size(); ++i) shown[i] = timing_figure(*points[i]);
     };

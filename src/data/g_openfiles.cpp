@@ -36,7 +36,7 @@ void show_message(Runtime& rt, const std::string& text) {
 void warn(Runtime& rt, const std::string& text) {
     show_message(rt, text + " - PRESS A KEY");
     const int saved = rt.last_key();
-    rt.wait_key();
+    rt.wait_any_key();
     rt.set_last_key(saved);
 }
 

@@ -190,6 +190,16 @@ struct UtilityGroup {
     bool operator==(const UtilityGroup&) const = default;
 };
 
+// The calculator results that were too large for their variables when last worked out
+// (the variable then holds 0, which is no result): their fields show asterisks, as for
+// a figure too large for the field. Outside the calculator values, so that the group
+// keeps its layout; cleared with them.
+struct TooLargeResults {
+    bool UT_DISPLACEMENT = false;
+    bool UT_RPM = false;
+    std::array<bool, 5> UT_CFM{};  // 1000 to 5000 rpm
+};
+
 // Every global variable of the program.
 struct Globals {
     // Shell and shared state.
@@ -238,6 +248,7 @@ struct Globals {
 
     // Calculators.
     UtilityGroup UTILITY;
+    TooLargeResults TOO_LARGE;
 };
 
 }  // namespace rs

@@ -4,6 +4,10 @@
 // means the chosen record is in the buffer.
 #pragma once
 
+#include <string>
+
+#include "runtime/screen.h"
+
 namespace rs {
 
 struct Context;
@@ -14,6 +18,12 @@ void CS_MOD_DSP(Context& ctx);  // the chosen maker's engine models
 void CS_USE_DSP(Context& ctx);  // intended usages
 void CS_TIR_DSP(Context& ctx);  // tyre sizes, from the worksheet
 void CS_TIR_DSP2(Context& ctx);  // tyre sizes, from the calculators
+// Where the two tyre lists open (with the tyre type menu and the shadows).
+inline constexpr Rect kTyreListArea{11, 33, 15, 48};
+inline constexpr Rect kTyreList2Area{11, 45, 15, 36};
+// Why a typed diameter was refused: "40.00 is not between 21.00 and 36.00 inches:
+// choose from the list".
+std::string tyre_refused(const Context& ctx, double diameter);
 void CS_VEH_DSP(Context& ctx);  // vehicle types and weights, from the worksheet
 void CS_VEH_DSP2(Context& ctx);  // vehicle types and weights, from the calculators
 // The pictures these lists show their rows' figures with (TIR:DIAMETER, VEH:WEIGHT).

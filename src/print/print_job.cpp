@@ -9,7 +9,14 @@ namespace rs {
 
 void print_job(Runtime& rt, Printing& printing, std::string_view job) {
     printing.last = printing.printer.print(job, rt.today(), rt.time_of_day());
-    if (printing.last.printed) return;
+    if (printing.last.printed) {
+        // Where it went, until the next key: the file, or the job CUPS made of it.
+        const PrintOutcome& p = printing.last;
+        rt.note_until_key("Printed: " + (!p.request.empty() ? p.request
+                                         : p.saved           ? p.where
+                                                             : "sent to " + p.where));
+        return;
+    }
 
     constexpr std::size_t kAll = 17;  // lines at the most, of 66 characters
     std::vector<std::string> lines = wrap_lines(
@@ -40,7 +47,7 @@ void print_job(Runtime& rt, Printing& printing, std::string_view job) {
     // Keys typed while the printer was at work must not close the pop-up unread.
     rt.keyboard().discard_typeahead();
     const int saved_key = rt.last_key();
-    rt.wait_key();
+    rt.wait_any_key();
     rt.set_last_key(saved_key);  // the key that closes the pop-up is no answer
     rt.screen.restore_window();
     rt.refresh();

@@ -18,7 +18,8 @@ struct Printing {
 };
 
 // Prints a finished job (code page 437 bytes) on `printing.printer`, dated by the
-// run-time's clock. When the printer fails, a pop-up says what happened and where the
+// run-time's clock. When it works, one line says where the job went ("Printed:
+// PRINT/...", or the request id lp reports) until the next key. When the printer fails, a pop-up says what happened and where the
 // job is; a key closes it, the screen and the last key are as they were, and the caller
 // goes on. The outcome is in `printing.last` either way.
 void print_job(Runtime& rt, Printing& printing, std::string_view job);

@@ -280,7 +280,27 @@ std::optional<std::string> write_job_file(const std::string& dir, std::string_vi
     return fail("cannot name the job in " + dir + ": no free name");
 }
 
-bool run_lp(const std::string& queue, std::string_view bytes, std::string* why) {
+namespace {
+
+// The first line that is not empty of a temporary file written by a child, without
+// its line end; the file is closed.
+std::string first_line(std::FILE* file) {
+    std::string line;
+    if (!file) return line;
+    std::rewind(file);
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, file)) {
+        line = buf;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        if (!line.empty()) break;
+    }
+    std::fclose(file);
+    return line;
+}
+
+}  // namespace
+
+bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, std::string* request) {
     auto fail = [&](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
@@ -288,7 +308,7 @@ bool run_lp(const std::string& queue, std::string_view bytes, std::string* why) 
     int in[2];
     if (::pipe2(in, O_CLOEXEC) != 0) return fail("cannot start lp: " + errno_text(errno));
     std::FILE* errors = std::tmpfile();
-    int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    std::FILE* said_out = std::tmpfile();
 
     std::vector<std::string> args = {"lp"};
     if (!queue.empty()) args.insert(args.end(), {"-d", queue});
@@ -299,16 +319,16 @@ bool run_lp(const std::string& queue, std::string_view bytes, std::string* why) 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    if (null_fd >= 0) posix_spawn_file_actions_adddup2(&actions, null_fd, 1);
+    if (said_out) posix_spawn_file_actions_adddup2(&actions, fileno(said_out), 1);
     if (errors) posix_spawn_file_actions_adddup2(&actions, fileno(errors), 2);
     pid_t pid = 0;
     const int spawned = ::posix_spawnp(&pid, "lp", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
-    if (null_fd >= 0) ::close(null_fd);
     if (spawned != 0) {
         ::close(in[1]);
         if (errors) std::fclose(errors);
+        if (said_out) std::fclose(said_out);
         if (spawned == ENOENT) return fail("lp is not installed (no lp command on the PATH)");
         return fail("cannot start lp: " + errno_text(spawned));
     }
@@ -339,22 +359,14 @@ bool run_lp(const std::string& queue, std::string_view bytes, std::string* why) 
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
     }
-    std::string said;
-    if (errors) {
-        std::rewind(errors);
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, errors)) {
-            said = buf;
-            while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-            if (!said.empty()) break;
-        }
-        std::fclose(errors);
-    }
+    const std::string said = first_line(errors);
+    const std::string made = first_line(said_out);
     if (!ended) return fail("lp did not finish within a minute");
     if (WIFSIGNALED(status)) return fail("lp was ended by signal " + std::to_string(WTERMSIG(status)));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
         return fail(said.empty() ? "lp failed with exit status " + std::to_string(WEXITSTATUS(status)) : said);
     if (!written) return fail("lp did not take the whole job: " + errno_text(write_err));
+    if (request) *request = made;
     return true;
 }
 
@@ -370,7 +382,7 @@ PrintOutcome Printer::print(std::string_view job, std::int32_t day, std::int32_t
             }
             break;
         case PrinterSink::Kind::Lp:
-            if (run_lp(sink_.target, job, &why)) {
+            if (run_lp(sink_.target, job, &why, &out.request)) {
                 out.printed = true;
                 out.where = sink_.name();
                 return out;

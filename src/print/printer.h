@@ -40,6 +40,7 @@ struct PrintOutcome {
     bool printed = false;  // the chosen sink took the job
     bool saved = false;    // the job is in a file (the sink's or the spool directory's)
     std::string where;     // the file of the job, or the sink's name for lp
+    std::string request;   // lp: the first line lp wrote ("request id is office-12 (1 file(s))")
     std::string failure;   // what went wrong with the sink (empty when printed)
 };
 
@@ -79,7 +80,8 @@ std::optional<std::string> write_job_file(const std::string& dir, std::string_vi
                                           std::int32_t time, const std::string& ext, std::string* why);
 
 // Runs `lp` (with `-d queue` when queue is not empty) with the job on its standard
-// input; false with the reason in `why`.
-bool run_lp(const std::string& queue, std::string_view bytes, std::string* why);
+// input; false with the reason in `why`. `request`, when given, gets the first line lp
+// wrote on its standard output (CUPS names the job it made there).
+bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, std::string* request = nullptr);
 
 }  // namespace rs

@@ -21,7 +21,8 @@ const std::map<std::string, int>& key_names() {
         {"F3", key::F3},             {"F4", key::F4},             {"F5", key::F5},
         {"F6", key::F6},             {"F7", key::F7},             {"F8", key::F8},
         {"F9", key::F9},             {"F10", key::F10},           {"AltC", key::AltC},
-        {"Accept", key::Accept},     {"Reject", key::Reject},
+        {"Accept", key::Accept},     {"Reject", key::Reject},     {"CtrlC", key::Interrupt},
+        {"F11", key::Unused},        {"F12", key::Unused},
     };
     return names;
 }
@@ -75,7 +76,11 @@ std::optional<KeyScript> KeyScript::parse(const std::string& text, ScriptError* 
             auto bytes = cp437::from_utf8(typed);
             if (!bytes) return fail(token, "text with a character the keyboard cannot type: " + token);
             for (unsigned char b : *bytes) {
-                if (b < 32) return fail(token, "text with a control character: " + token);
+                // Only what a keyboard types: a control code's glyph (byte 127's too)
+                // would go into the files as that code.
+                if (!key::typeable(b))
+                    return fail(token, "text with a character no keyboard types (code " + std::to_string(b) +
+                                           "; a control character): " + token);
                 script.tokens_.push_back({Token::Key, b});
             }
             continue;

@@ -1,7 +1,7 @@
 // The key-script driver's keyboard: keys read from a script instead of a terminal, for
 // tests and automation. Tokens are separated by white space; '#' starts a comment.
-// Key names (Esc Enter Tab ... F10 AltC Accept Reject), "text" typed character by
-// character (\" and \\ inside), Snap and SnapAttr (write the screen), Idle (run the idle
+// Key names (Esc Enter Tab ... F12 AltC Accept Reject CtrlC), "text" typed character by
+// character (\" and \\ inside; only characters a keyboard types, key::typeable), Snap and SnapAttr (write the screen), Idle (run the idle
 // procedure once).
 #pragma once
 

@@ -14,11 +14,20 @@ struct KeysExhausted : std::runtime_error {
     KeysExhausted() : std::runtime_error("the key script ran out of keys") {}
 };
 
+// Thrown by a keyboard's wait when the program is to end at once (a signal asked it to,
+// or the user chose to end it at Ctrl+C): the program unwinds, putting everything back,
+// and ends with `status`.
+struct EndRequested : std::runtime_error {
+    explicit EndRequested(int code) : std::runtime_error("the program was asked to end"), status(code) {}
+    int status;
+};
+
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    // Waits for the next key code (runtime/keys.h). While waiting it calls `idle` about
-    // once a second (a scripted keyboard calls it where its script says so).
+    // Waits for the next key code (runtime/keys.h; key::Unused for a key the program has
+    // no use for). While waiting it calls `idle` about once a second (a scripted keyboard
+    // calls it where its script says so).
     virtual int next_key(const std::function<void()>& idle) = 0;
     // Drops the keys typed ahead while the program was busy, so that a message shown
     // after a long job is not closed by a key meant for the screen before it. Scripted

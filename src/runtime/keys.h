@@ -35,7 +35,16 @@ constexpr int F7 = 2055;
 constexpr int F8 = 2056;
 constexpr int F9 = 2057;
 constexpr int F10 = 2058;
+// Ctrl+C. A wait for a key asks before the program ends on it (Runtime::wait_key).
+constexpr int Interrupt = 2100;
+// A key the program has no use for (F11, F12, Alt with a letter). Only the waits that
+// any key ends see it (Runtime::wait_any_key): every other wait passes over it.
+constexpr int Unused = 2101;
 
-constexpr bool is_char(int code) { return code >= 32 && code <= 255; }
+// A character a keyboard types: the code page 437 bytes from 32 up, except 127, whose
+// glyph no key types (a terminal's 127 is Backspace). The texts typed at the counter
+// (the mailing list, the history) hold only these.
+constexpr bool typeable(unsigned char byte) { return byte >= 32 && byte != 127; }
+constexpr bool is_char(int code) { return code >= 0 && code <= 255 && typeable(static_cast<unsigned char>(code)); }
 
 }  // namespace rs::key

@@ -12,10 +12,31 @@
 namespace rs {
 
 int Runtime::wait_key() {
+    show_note();
+    for (;;) {
+        refresh();
+        int k = put_back_;
+        put_back_ = 0;
+        if (k == 0) k = keyboard_->next_key([this] { run_idle(); });
+        take_note_away();
+        if (k == key::Unused) continue;
+        if (k == key::Interrupt) {
+            if (screen.open_windows() != interrupt_as_esc_) {
+                if (ask_to_end()) throw EndRequested(130);
+                continue;
+            }
+            k = key::Esc;
+        }
+        last_key_ = k;
+        return k;
+    }
+}
+
+int Runtime::wait_any_key() {
+    show_note();
     refresh();
-    int k = put_back_;
-    put_back_ = 0;
-    if (k == 0) k = keyboard_->next_key([this] { run_idle(); });
+    const int k = keyboard_->next_key([this] { run_idle(); });
+    take_note_away();
     last_key_ = k;
     return k;
 }
@@ -68,7 +89,7 @@ void Runtime::show_help(const std::string& topic, const std::vector<std::string>
                     0x1E);
     screen.cursor_off();
     int saved_key = last_key_;
-    wait_key();
+    wait_any_key();
     last_key_ = saved_key;  // the key that closes help is not an answer
     screen.restore_window();
 }
@@ -101,6 +122,7 @@ void Runtime::stop(const std::string& message) {
         try {
             keyboard_->next_key([] {});
         } catch (const KeysExhausted&) {
+        } catch (const EndRequested&) {  // a signal during the wait: the stop ends it anyway
         }
     }
     throw StopProgram(message);
@@ -116,7 +138,7 @@ void Runtime::notify(const std::string& message) {
     message_box(screen, lines);
     screen.cursor_off();
     const int saved_key = last_key_;
-    wait_key();
+    wait_any_key();
     last_key_ = saved_key;  // the key that closes the box is not an answer
     screen.restore_window();  // with the cursor as it was
 }

@@ -34,11 +34,24 @@ public:
     void set_last_key(int code) { last_key_ = code; }
 
     // Shows the screen, then waits for a key (running the idle procedure while it
-    // waits) and makes it the last key. F1 is not handled here: see Form.
+    // waits) and makes it the last key. F1 is not handled here: see Form. Keys the
+    // program has no use for are passed over. Ctrl+C asks whether to end RevScout (the
+    // answers given are lost): yes ends it (EndRequested, status 130), no goes on
+    // waiting as if the key had not been pressed; on the screen named with
+    // set_interrupt_as_esc it is Esc instead.
     int wait_key();
     // Makes `code` the key the next wait takes, before any from the keyboard: a pop-up
     // answered by a typed character hands the character on to the field beneath it.
     void put_back(int code) { put_back_ = code; }
+    // The wait of a window that any key closes (help, a message): every key ends it,
+    // Ctrl+C and the keys the program has no use for too, and none is acted on.
+    int wait_any_key();
+    // Ctrl+C while exactly `depth` windows are open (the main menu, where ending loses
+    // nothing) is Esc; -1: nowhere.
+    void set_interrupt_as_esc(int depth) { interrupt_as_esc_ = depth; }
+    // The question Ctrl+C asks, in a box over the middle of the screen (restored
+    // afterwards): true when the user chose to end RevScout.
+    bool ask_to_end();
     // Shows the screen as it stands now.
     void refresh() { display_->show(screen); }
     void bell() {
@@ -73,6 +86,11 @@ public:
     // was afterwards, and the last key too.
     void show_help(const std::string& topic, const std::vector<std::string>& lead = {});
 
+    // One line that says something went as asked ("Printed: PRINT/..."), shown from the
+    // next wait for a key until that key, where it covers nothing but blanks and frame
+    // lines; the cells beneath are put back with the key (note_until_key.cpp).
+    void note_until_key(std::string text) { note_ = std::move(text); }
+
     // The stop operation: shows the message in a box on the screen (in a terminal it
     // waits for a key first) and ends the program by throwing StopProgram.
     [[noreturn]] void stop(const std::string& message);
@@ -92,11 +110,19 @@ private:
     int last_key_ = 0;
     int put_back_ = 0;  // a key handed on to the next wait (0: none)
     int idle_depth_ = 0;
+    int interrupt_as_esc_ = -1;
     std::string help_file_;
     // Read when help is first asked for: most runs never press F1.
     mutable std::map<std::string, std::string> help_topics_;
     mutable bool help_read_ = true;
     bool wait_on_stop_ = false;
+    // The line noted for the next wait, and while it is shown where it is and the cells
+    // it covers.
+    std::string note_;
+    Rect note_at_{};
+    std::vector<Cell> note_under_;
+    void show_note();
+    void take_note_away();
 };
 
 }  // namespace rs

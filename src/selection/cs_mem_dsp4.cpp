@@ -2,12 +2,15 @@
 // model's displacements up to 10 % above the largest stands; otherwise the model's
 // displacements (DISP_LIST up to its first 0, in that order) are offered and the one
 // picked becomes DISPLACEMENT. Leaving the list without a choice keeps DISPLACEMENT.
+// While the list is open a line says why a typed displacement was refused.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "data/context.h"
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
+#include "runtime/shown_line.h"
 #include "storage/mem_table.h"
 #include "runtime/picture.h"
 #include "data/disp_range.h"
@@ -32,6 +35,14 @@ void CS_MEM_DSP4(Context& ctx) {
         table.free();
         return;
     }
+
+    // A typed displacement refused says why while the list is open (0 asks for the list).
+    std::optional<ShownLine> why;
+    if (w.DISPLACEMENT != 0)
+        why.emplace(ctx.rt.screen,
+                    std::to_string(w.DISPLACEMENT) + " is outside " + std::to_string(plausible.low) + " to " +
+                        std::to_string(plausible.high) + " for this engine: choose from the list",
+                    Rect{12, 32, 13, 35});
 
     Form form(ctx.rt, {12, 32, 13, 34}, 0x4F, help::DISPLACEMENTS);
     form.transparent();

@@ -57,6 +57,8 @@ void MENU1(Context& ctx) {
     declare_main_menu(form, ctx, MENU_CHOICE, now);
     form.open();
     ctx.rt.screen.cursor_off();
+    // Ctrl+C here ends RevScout as Esc does: the main menu holds no answers to lose.
+    ctx.rt.set_interrupt_as_esc(ctx.rt.screen.open_windows());
     MENU_CHOICE = "";
     LOAD_CFG(ctx);
     TODAYIS(ctx);

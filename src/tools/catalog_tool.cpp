@@ -12,6 +12,7 @@
 #include "tools/catalog_readers.h"
 #include "tools/catalog_sync.h"
 #include "tools/check_help_topics.h"
+#include "tools/check_history.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,9 @@ const char* const kUsage =
     "                   directory without writing anything. Each fault is one line:\n"
     "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
     "                   data files); a warning says \"warning:\" after FIELD and\n"
-    "                   alone leaves the status 0.\n"
+    "                   alone leaves the status 0. A DATA directory's mailing list\n"
+    "                   and history are checked too: their texts hold only what a\n"
+    "                   keyboard types.\n"
     "  history [--as-typed] DATA\n"
     "                   write DATA/HISTORY.DAT, the selection history, as CSV on\n"
     "                   standard output: a header row, one row per selection, dates\n"
@@ -91,6 +94,7 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
         cat = load_sources(dir, faults);
     } else if (holds_any(dir, ".DAT")) {
         cat = load_data(dir, faults);
+        check_history(dir, faults);
         for (ManifestFault& f : verify_manifest(dir)) {
             faults.emplace_back();
             faults.back().file = f.file;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/cp437.h"
+#include "runtime/keys.h"
 
 namespace rs::tools {
 
@@ -128,7 +129,7 @@ Parsed<std::int64_t> parse_decimal(std::string_view cell, int digits, int places
 Parsed<std::string> parse_text(std::string_view cell, std::size_t width) {
     for (std::size_t i = 0; i < cell.size(); ++i) {
         auto b = static_cast<unsigned char>(cell[i]);
-        if (b < 0x20 || b == 0x7F) {
+        if (!key::typeable(b)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "control character 0x%02X in the text", b);
             return {std::nullopt, buf};
@@ -147,7 +148,7 @@ Parsed<std::string> parse_text(std::string_view cell, std::size_t width) {
     // are control codes in the data files: the bell, escape, a line feed on a printer.
     for (std::size_t k = 0, at = 0; k < bytes->size(); ++k) {
         auto b = static_cast<unsigned char>((*bytes)[k]);
-        if (b < 0x20 || b == 0x7F) {
+        if (!key::typeable(b)) {
             char buf[96];
             std::snprintf(buf, sizeof buf, "character U+%04lX is the control code 0x%02X in code page 437",
                           static_cast<unsigned long>(decode_at(cell, at)), b);
@@ -248,7 +249,7 @@ std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width
 std::string text_fault(std::string_view bytes) {
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) {
+        if (!key::typeable(b)) {
             char buf[64];
             std::snprintf(buf, sizeof buf, "control character 0x%02X in the text", b);
             return buf;

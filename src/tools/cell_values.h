@@ -45,7 +45,8 @@ std::string put_text(std::string_view cell, std::size_t width, std::uint8_t* at)
 std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width, std::uint8_t* at);
 
 // Why a code page 437 text (from a data file) cannot be shown as a source text; empty
-// when it is fine.
+// when it is fine. The rule is the keyboard's (key::typeable): what the counter types
+// into the mailing list and the history, the sources may hold too.
 std::string text_fault(std::string_view cp437);
 
 // The cell text of a value, as `dump` writes it.

@@ -86,15 +86,23 @@ TEST(CalcCfm, HalfTheCylindersFillOnceARevolution) {
         {8, 43.20, {10000, 20000, 30000, 40000, 50000}},
         {5, 43.20, {6250, 12500, 18750, 25000, 31250}},  // 2.5 intake strokes, not 2
         {0, 43.20, {0, 0, 0, 0, 0}},
+        // 99 cylinders of 999.99: 28,645.55 cfm at 1000 rpm; from 4000 rpm on more than
+        // 99,999.99, which the variable cannot hold: held as 0 and marked too large.
+        {99, 999.99, {2864555, 5729109, 8593664, -1, -1}},
     };
     for (const auto& t : cases) {
         TestProgram p(false);
         UtilityGroup& ut = p.ctx.UTILITY;
         ut.UT_NO_CYLS = t.cyls;
         ut.UT_CYL_VOL = t.volume;
+        p.ctx.TOO_LARGE.UT_CFM[0] = true;  // from an earlier figure
         CALC_CFM(p.ctx);
         const Decimal<7, 2> got[] = {ut.UT_CFM_1000, ut.UT_CFM_2000, ut.UT_CFM_3000, ut.UT_CFM_4000, ut.UT_CFM_5000};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i].scaled, t.cents[i]) << t.cyls << " cylinders, " << (i + 1) << "000 rpm";
+        for (int i = 0; i < 5; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            EXPECT_EQ(got[i].scaled, t.cents[i] < 0 ? 0 : t.cents[i]) << t.cyls << " cylinders, " << (i + 1) << "000 rpm";
+            EXPECT_EQ(p.ctx.TOO_LARGE.UT_CFM[k], t.cents[i] < 0) << t.cyls << " cylinders, " << (i + 1) << "000 rpm";
+        }
     }
 }
 

@@ -301,5 +301,74 @@ TEST(CalculatorForm, TheAcceptKeyRefusesAFigureTheVariableCannotHold) {
     EXPECT_EQ(ctx.UTILITY.UT_CARB_CFM, 295);
 }
 
+// A result too large for its variable shows as asterisks, as one too large for its
+// field does, and goes nowhere (the variable holds 0, and so does the worksheet); a
+// result that cannot be worked out still shows as 0. The next figure that fits shows
+// again.
+TEST(CalculatorForm, AResultTooLargeForItsVariableShowsAsAsterisks) {
+    struct Case {
+        const char* name;
+        void (*run)(Context&);
+        Rect window;
+        std::vector<std::string> figures;  // typed, each with Enter
+        int row, col;                      // the result field
+        std::string shown;
+        std::vector<std::string> again;    // typed after Esc at the prompt (the last input again)
+        std::string shown_again;
+    };
+    const Case cases[] = {
+        {"displacement beyond 32767", UP_ENGVOL, {4, 14, 14, 54}, {"9.999", "99.999", "99"}, 11, 28, "****",
+         {"8"}, "****"},  // 62813 cubic inches: still more than 32767
+        {"displacement too large for the field only (15705)", UP_ENGVOL, {4, 14, 14, 54}, {"9.999", "99.999", "2"}, 11, 28,
+         "****", {"0"}, "   0"},
+        {"rpm beyond 32767", [](Context& c) { UP_RPM(c); }, {4, 14, 15, 54}, {"999", "9.99", "21.01"}, 11, 28, "*****", {"30"},
+         "*****"},  // 111,887 rpm
+        {"rpm that fits", [](Context& c) { UP_RPM(c); }, {4, 14, 15, 54}, {"100", "2", "30"}, 11, 28, " 2241", {"22.5"}, " 2988"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        Context& ctx = p.ctx;
+        testing::load_calc_catalogue(ctx);
+        const WindowView v{p.rt.screen, c.window};
+        for (const std::string& f : c.figures) type(p, f);
+        p.keys.probe([&] {
+            EXPECT_EQ(v.at(c.row, c.col, static_cast<int>(c.shown.size())), c.shown);
+            EXPECT_EQ(v.attr_at(c.row, c.col), 0x0B);
+        });
+        p.keys.push(key::Esc);
+        for (const std::string& f : c.again) type(p, f);
+        p.keys.probe([&] {
+            EXPECT_EQ(v.at(c.row, c.col, static_cast<int>(c.shown_again.size())), c.shown_again);
+        });
+        p.keys.push(key::Enter);
+        c.run(ctx);
+    }
+}
+
+TEST(CalculatorForm, ATooLargeResultGoesNowhereAndClearingTheValuesClearsItsAsterisks) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    const WindowView v{p.rt.screen, {4, 14, 14, 54}};
+    ctx.FROM_WORKSHEET = 1;
+    ctx.WORKSHEET.DISPLACEMENT = 0;  // would take any displacement over
+    type(p, "9.999");
+    type(p, "99.999");
+    type(p, "99");
+    p.keys.push(key::Enter);
+    UP_ENGVOL(ctx);
+    EXPECT_EQ(ctx.UTILITY.UT_DISPLACEMENT, 0);
+    EXPECT_EQ(ctx.WORKSHEET.DISPLACEMENT, 0) << "a figure too large to hold is no displacement";
+    EXPECT_TRUE(ctx.TOO_LARGE.UT_DISPLACEMENT);
+    // Opened again the field still shows it was too large; cleared, it shows 0.
+    p.keys.probe([&] { EXPECT_EQ(v.at(11, 28, 4), "****"); });
+    p.keys.push(key::Esc);
+    UP_ENGVOL(ctx);
+    CLR_CALCS(ctx);
+    p.keys.probe([&] { EXPECT_EQ(v.at(11, 28, 4), "   0"); });
+    p.keys.push(key::Esc);
+    UP_ENGVOL(ctx);
+}
+
 }  // namespace
 }  // namespace rs

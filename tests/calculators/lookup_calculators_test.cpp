@@ -315,6 +315,11 @@ TEST(TimingCalculator, IsDrawnCellForCellAndShowsThePanelAfterTheTimingPoints) {
         }, "timing points");
         EXPECT_FALSE(s.cursor_visible()) << "input waits, invisible, below the inputs";
         EXPECT_TRUE(panel.beneath(2, 4)) << "no panel yet";
+        // ... and a prompt there says what it waits for, in the row it has to itself.
+        testing::expect_shown(v, {{10, 1, "│" + std::string(9, ' '), 0x2E},
+                                  {10, 11, "Press ENTER for the message", 0x4E},
+                                  {10, 38, "  ", 0x2F}},
+                              "the prompt below the inputs");
     });
     p.keys.push(key::Enter);
     p.keys.probe([&] {
@@ -330,6 +335,7 @@ TEST(TimingCalculator, IsDrawnCellForCellAndShowsThePanelAfterTheTimingPoints) {
         EXPECT_TRUE(panel.beneath(1, 77));
         EXPECT_TRUE(panel.beneath(8, 1));
         EXPECT_TRUE(panel.beneath(8, 2));
+        testing::expect_shown(v, {{10, 11, std::string(29, ' '), 0x2F}}, "no prompt while the panel waits");
     });
     p.keys.push(key::F2);
     p.keys.probe([&] {
@@ -341,6 +347,7 @@ TEST(TimingCalculator, IsDrawnCellForCellAndShowsThePanelAfterTheTimingPoints) {
         EXPECT_TRUE(panel.beneath(2, 4)) << "the panel is closed";
         EXPECT_TRUE(s.cursor_visible());
         EXPECT_EQ(s.cursor_row(), 2 + 8);
+        testing::expect_shown(v, {{10, 11, std::string(29, ' '), 0x2F}}, "no prompt while a figure waits");
     });
     type(p, "0");
     p.keys.probe([&] { EXPECT_EQ(v.at(14, 26, 6), "110.00"); });

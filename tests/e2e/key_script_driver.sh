@@ -42,6 +42,15 @@ sed -n 27p "$work/out" | grep -q "^1919" || fail "SnapAttr row 1 does not start 
 
 run 2 $'Down\n  Enter Bogus'
 grep -q 'line 2' "$work/err" && grep -q "Bogus" "$work/err" || fail "a bad token is not named with its line: $(cat "$work/err")"
+# Text a keyboard cannot type (the house glyph is byte 127, a control code) is refused
+# before anything runs, naming its line; nothing reaches the mailing list.
+mail_before=$(md5sum <"$work/run/DATA/MAILLIST.DAT")
+run 2 $'Enter Enter\n"Bob\xe2\x8c\x82" Enter'
+grep -q 'line 2: text with a character no keyboard types' "$work/err" ||
+  fail "text with byte 127 is not refused naming its line: $(cat "$work/err")"
+[ ! -s "$work/out" ] || fail "a refused script ran: $(head -3 "$work/out")"
+[ "$(md5sum <"$work/run/DATA/MAILLIST.DAT")" = "$mail_before" ] || fail "a refused script changed the mailing list"
+run 0 $'F12 F11 CtrlC'  # keys the program does not use pass; Ctrl+C on the main menu ends as Esc does
 (cd "$work/run" && "$bin" --frobnicate >/dev/null 2>&1); [ $? -eq 2 ] || fail "a bad option is not status 2"
 (cd "$work/run" && "$bin" --now "2026-13-01 10:00" --keys /dev/null >/dev/null 2>&1); [ $? -eq 2 ] || fail "a bad --now is not status 2"
 (cd "$work/run" && "$bin" --help | grep -q -- '--keys') || fail "--help does not explain --keys"

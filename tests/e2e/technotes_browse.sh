@@ -2,7 +2,8 @@
 # A key-script run of the technical notes over the sample catalogue: from the main
 # menu to the topics, the notes of "Installation and break-in" (twelve notes, more
 # than a page), paged through, one note opened and printed with F8 into a spool
-# directory of the run's own, then back out to the main menu and the end.
+# directory of the run's own (a line names the job until the next key), then back out
+# to the main menu and the end.
 # Usage: technotes_browse.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(cd "$1" 2>/dev/null && pwd) || build=$1
@@ -28,9 +29,10 @@ Snap            # 2: its notes 1 to 10
 PgDn Snap       # 3: notes 3 to 12
 Down Down Enter # note 5
 Snap            # 4: the note
-F8 Snap         # 5: printed, back at the prompt
-Enter Snap      # 6: the notes again
-Esc Snap        # 7: the topics, on the topic left
+F8 Snap         # 5: printed, back at the prompt with the line saying where
+F12 Snap        # 6: a key the program does not use takes the line away
+Enter Snap      # 7: the notes again
+Esc Snap        # 8: the topics, on the topic left
 Esc Esc'
 (cd "$work/run" && printf '%s' "$script" |
   "$bin" --keys - --now "2026-12-23 09:15" --printer "dir:$work/spool" >"$work/out" 2>"$work/err")
@@ -61,9 +63,21 @@ has 4 "Description: Checking piston-to-valve clearance"
 has 4 "Q: How do I check piston-to-valve clearance?"
 has 4 "cam reduces the intake figure."
 has 4 "Press (Enter) to select another note"
-[ "$(snap 5)" = "$(snap 4)" ] || fail "after F8 the note form is not as it was"
-has 6 "Checking piston-to-valve clearance"
-has 7 "Select a Q&A Topic"
+# After F8 one line says where the note went, over nothing but blanks and frame
+# glyphs; the next key puts every cell back.
+job_name=$(ls "$work/spool" 2>/dev/null | head -1)
+changed=$(diff <(snap 4) <(snap 5) | grep -c '^>')
+[ "$changed" = 1 ] || fail "after F8 $changed lines of the note form changed, expected the one line"
+printed=$(diff <(snap 4) <(snap 5) | sed -n 's/^> //p')
+was=$(diff <(snap 4) <(snap 5) | sed -n 's/^< //p')
+grep -qF "Printed: $work/spool/$job_name" <<<"$printed" || fail "the line after F8 reads '$printed'"
+[ -n "$job_name" ] || fail "no job in the spool directory"
+# What the line covers was blank or a frame glyph (a shadow block here).
+covered=$(paste <(grep -o . <<<"$was") <(grep -o . <<<"$printed") | awk -F'\t' '$1 != $2 { printf "%s", $1 }')
+[ -z "$(tr -d ' █▀▄─│' <<<"$covered")" ] || fail "the line after F8 covers '$covered'"
+[ "$(snap 6)" = "$(snap 4)" ] || fail "after the next key the note form is not as it was"
+has 7 "Checking piston-to-valve clearance"
+has 8 "Select a Q&A Topic"
 
 jobs=("$work"/spool/*)
 if [ "${#jobs[@]}" -ne 1 ] || [ ! -f "${jobs[0]}" ]; then

@@ -3,9 +3,10 @@
 # linux and vt100 whose description this machine has: Alt+A, Alt+X, the raw sequence
 # Esc [ 9 9 ~ and a function key the program does not use leave the main menu, a
 # worksheet answer and an open list as they were, while F1 opens the help everywhere
-# and a lone Esc still walks back. Also: type-to-find in the maker list, hidden record
-# numbers stay blank (vt100 has no colours), the clock does not draw in the help
-# window, and keys typed while the too-small notice shows are dropped.
+# and a lone Esc still walks back; any key closes the help (F12, F11 and Alt+Z too).
+# Also: type-to-find in the maker list, hidden record numbers stay blank (vt100 has no
+# colours), the clock does not draw in the help window, and keys typed while the
+# too-small notice shows are dropped.
 # Usage: tests/e2e/tmux_keys.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/tmux_lib.bash" "$@"
@@ -66,6 +67,14 @@ for t in "${terms[@]}"; do
   fi
   tm send-keys -t app x
   wait_gone "Help: MENU" || fail "$T: a key did not close the help"
+  # Keys the program has no use for close the help too, and are not acted on.
+  for k in F12 F11 M-z; do
+    tm send-keys -t app F1
+    wait_for "Help: MENU" || fail "$T: F1 did not open the help again"
+    tm send-keys -t app $k
+    wait_gone "Help: MENU" || fail "$T: $k did not close the help"
+    wait_for "Main Menu" || fail "$T: $k in the help left the main menu"
+  done
 
   if [ $first -eq 1 ]; then
     # Keys typed while the too-small notice shows are not acted on.

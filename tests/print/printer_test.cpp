@@ -272,6 +272,59 @@ TEST(DirPrinter, UnwritableDirectoryFallsBackToTheSpoolAndWhenThatFailsToSayingW
     EXPECT_NE(out.failure.find(bad + "2"), std::string::npos);
 }
 
+// A print that works says where it went, on one line shown from the next wait until
+// the next key, over blanks and frame glyphs only; the key puts every cell back and is
+// handled as it would be without the line.
+TEST(PrintNote, APrintThatWorksSaysWhereItWentUntilTheNextKey) {
+    TempDir dir;
+    fake_lp(dir.path(), 0);
+    PathFor path(dir.path());
+    struct Case {
+        PrinterSink sink;
+        std::string line;  // what the line says ("" : the job file's path)
+    };
+    const Case cases[] = {
+        {{PrinterSink::Kind::Dir, dir.file("jobs")}, ""},
+        {{PrinterSink::Kind::Lp, "office"}, "Printed: request id is fake-1 (1 file(s))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sink.name());
+        rs::testing::ScriptedKeyboard keys;
+        NullDisplay display;
+        FixedClock clock{day_number({2026, 12, 22}), (13 * 3600 + 5 * 60) * 100};
+        Runtime rt{keys, display, clock};
+        Printing printing{Printer(c.sink, dir.file("PRINT")), {}};
+        // A framed screen full of text but for its borders and one row of blanks too
+        // short for the line: the bottom border is the lowest place with room.
+        rt.screen.blank({1, 1, 25, 80}, 0x17);
+        rt.screen.box({1, 1, 25, 80}, false, 0x17);
+        for (int r = 2; r <= 24; ++r) rt.screen.put_text(r, 3, std::string(76, static_cast<char>('a' + r % 26)));
+        rt.screen.put_text(20, 3, std::string(30, ' '));
+        rt.screen.put_text(25, 70, " F9 = Util ");
+        const auto before = rt.screen.cells();
+        print_job(rt, printing, "Report\r\n");
+        const std::string line = c.line.empty() ? "Printed: " + printing.last.where : c.line;
+        if (c.line.empty()) {
+            EXPECT_EQ(printing.last.where, dir.file("jobs") + "/20261222-130500-000001.txt");
+        }
+        EXPECT_TRUE(rt.screen.cells() == before) << "the line waits for the next wait for a key";
+        keys.probe([&] {
+            const std::string bottom = rs::testing::row(rt.screen, 25);
+            EXPECT_EQ(rs::testing::cells(rt.screen, 25, 1, 11), "└─Printed: ") << "two cells into the border: " << bottom;
+            EXPECT_NE(bottom.find(line), std::string::npos) << bottom;
+            EXPECT_NE(bottom.find("F9 = Util"), std::string::npos) << "the text beside it stays: " << bottom;
+            for (int r = 1; r <= 24; ++r)
+                EXPECT_EQ(rs::testing::row(rt.screen, r).find("Printed"), std::string::npos) << "row " << r;
+            EXPECT_EQ(rs::testing::attr(rt.screen, 25, 3), 0x2F);
+        });
+        keys.push(key::Unused);  // passed over by the wait, but it takes the line away
+        keys.probe([&] { EXPECT_TRUE(rt.screen.cells() == before) << rs::testing::row(rt.screen, 25); });
+        keys.push('x');
+        EXPECT_EQ(rt.wait_key(), 'x');
+        EXPECT_EQ(rt.screen.bells(), 0);
+    }
+}
+
 TEST(PrintPopup, FailureIsShownUntilAKeyAndTheScreenComesBack) {
     TempDir dir;
     rs::testing::ScriptedKeyboard keys;

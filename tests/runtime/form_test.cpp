@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "support/screen_rows.h"
 #include "support/scripted_keyboard.h"
 
@@ -313,6 +315,86 @@ TEST(FormMenu, AcceptKeyTakesTheHighlightedItemAnOtherAlertedKeyLeavesIt) {
         EXPECT_EQ(answer.clip(), c.expected) << "after key " << c.key;
         EXPECT_EQ(rt.screen.bells(), 0);
     }
+}
+
+// Ctrl+C on a screen: a question over the middle of the screen; no puts every cell
+// back and typing goes on where it was, yes ends the program.
+TEST_F(TestScreen, CtrlCAsksAndNoGoesOnWhereTheTypingWas) {
+    std::array<Cell, kRows * kCols> before{};
+    keys.type("Al");
+    keys.probe([&] { before = rt.screen.cells(); });
+    keys.push(key::Interrupt);
+    keys.probe([&] {
+        EXPECT_NE(testing::row(rt.screen, 11).find("End RevScout now?"), std::string::npos) << testing::row(rt.screen, 11);
+        EXPECT_NE(testing::row(rt.screen, 12).find("The answers given so far are lost."), std::string::npos);
+        EXPECT_NE(testing::row(rt.screen, 14).find("Y: end RevScout      N or Esc: go on"), std::string::npos);
+        EXPECT_FALSE(rt.screen.cursor_visible());
+    });
+    keys.push('x');  // neither yes nor no: a beep, the question stays
+    keys.push(key::Unused);
+    keys.push('n');
+    keys.probe([&] {
+        EXPECT_TRUE(rt.screen.cells() == before) << "the question left a mark: " << testing::row(rt.screen, 11);
+        EXPECT_TRUE(rt.screen.cursor_visible());
+        EXPECT_EQ(rt.screen.cursor_col(), 12) << "the cursor is back after the typed text";
+    });
+    keys.type("x");
+    keys.push(key::Enter);
+    keys.push(key::Interrupt);
+    keys.push(key::Esc);  // Esc answers no as well
+    keys.push(key::Reject);
+    EXPECT_EQ(run(), "rejected");
+    EXPECT_EQ(name.clip(), "Alx") << "every answer kept";
+    EXPECT_EQ(rt.screen.bells(), 3) << "one for each question, one for the stray key";
+    std::vector<Step> expected = {{1, 0}, {2, key::Enter}, {3, key::Enter}, {4, key::Reject}};
+    EXPECT_EQ(trace, expected) << "the question's keys reach no field";
+}
+
+TEST_F(TestScreen, CtrlCAnsweredYesOrPressedTwiceEndsWithStatus130) {
+    for (int answer : {int{'y'}, int{'Y'}, key::Interrupt}) {
+        keys.push(key::Enter);
+        keys.push(key::Interrupt);
+        keys.push(answer);
+        try {
+            run();
+            ADD_FAILURE() << "the screen went on after answer " << answer;
+        } catch (const EndRequested& end) {
+            EXPECT_EQ(end.status, 130);
+        }
+        EXPECT_EQ(rt.screen.open_windows(), 0) << "the question and the form closed on the way out";
+    }
+}
+
+TEST_F(TestScreen, CtrlCIsEscOnTheScreenWhereEndingLosesNothing) {
+    rt.set_interrupt_as_esc(1);  // the form's own window: the main menu's case
+    keys.push(key::Interrupt);
+    EXPECT_EQ(run(), "left");
+    std::vector<Step> expected = {{1, 0}, {1, key::Esc}};
+    EXPECT_EQ(trace, expected);
+    EXPECT_EQ(rt.screen.bells(), 0) << "no question was asked";
+}
+
+// Every key closes the help window, the keys the program has no use for and Ctrl+C
+// among them, and none of them is acted on.
+TEST_F(TestScreen, EveryKeyClosesTheHelpAndIsNotActedOn) {
+    std::array<Cell, kRows * kCols> before{};
+    keys.type("Al");
+    keys.push(key::Unused);  // passed over outside the help too
+    keys.probe([&] { before = rt.screen.cells(); });
+    for (int k : {key::Unused, key::Interrupt, key::Esc, key::Enter, key::F9, key::Reject, key::Accept, key::F1}) {
+        keys.push(key::F1);
+        keys.probe([&] { EXPECT_NE(cells(rt.screen, 2, 4, 74).find("Help: TEST"), std::string::npos); });
+        keys.push(k);
+        keys.probe([&, k] { EXPECT_TRUE(rt.screen.cells() == before) << "key " << k << " left the help open"; });
+    }
+    keys.type("x");
+    keys.push(key::Enter);
+    keys.push(key::Reject);
+    EXPECT_EQ(run(), "rejected");
+    EXPECT_EQ(name.clip(), "Alx");
+    EXPECT_EQ(rt.screen.bells(), 0);
+    std::vector<Step> expected = {{1, 0}, {2, key::Enter}, {3, key::Enter}, {4, key::Reject}};
+    EXPECT_EQ(trace, expected) << "no key that closed the help reached a field";
 }
 
 TEST(FormList, BarMovesInsideAndCompletesAtTheEdges) {

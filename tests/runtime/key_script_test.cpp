@@ -44,6 +44,31 @@ TEST(KeyScript, FaultsNameTheLineAndTheToken) {
     }
 }
 
+// A script types only what a keyboard types: a control code's glyph (byte 127, the
+// house, among them) is refused with the line that holds it.
+TEST(KeyScript, TextAKeyboardCannotTypeIsRefusedNamingTheLine) {
+    const struct {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"Enter\n\"Bob\xE2\x8C\x82\"", 2},     // U+2302, byte 127
+        {"\n\n\"\xE2\x86\x90\"", 3},         // U+2190, byte 27
+        {"\"a\tb\"", 1},                        // a tab inside the quotes
+        {"\"\xE2\x99\xAA\" Enter", 1},          // U+266A, byte 13
+    };
+    for (const auto& c : cases) {
+        ScriptError err;
+        EXPECT_FALSE(KeyScript::parse(c.script, &err).has_value()) << c.script;
+        EXPECT_EQ(err.line, c.line) << c.script;
+        EXPECT_NE(err.message.find("line " + std::to_string(c.line) + ": "), std::string::npos) << err.message;
+        EXPECT_NE(err.message.find("no keyboard types"), std::string::npos) << err.message;
+    }
+    ScriptError err;
+    auto s = KeyScript::parse("\"\xC3\xA9\xC2\xB0~\" CtrlC", &err);  // e acute, degree sign, tilde
+    ASSERT_TRUE(s.has_value()) << err.message;
+    EXPECT_EQ(all_keys(*s), (std::vector<int>{0x82, 0xF8, '~', key::Interrupt}));
+}
+
 TEST(KeyScript, SnapWritesTheScreenAndIdleRunsTheIdleProcedure) {
     ScriptError err;
     auto s = KeyScript::parse("Idle Snap Enter", &err);

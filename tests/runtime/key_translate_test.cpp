@@ -35,7 +35,7 @@ TEST(KeyTranslate, WhatTheTerminalDeliversBecomesTheProgramsKeys) {
         {"keypad Enter", fn(curses_key::KeypadEnter), key::Enter},
         {"Ctrl+J is accept", ch(10), key::Accept},
         {"Ctrl+R is reject", ch(18), key::Reject},
-        {"Ctrl+C leaves", ch(3), kLeave},
+        {"Ctrl+C is the interrupt key", ch(3), key::Interrupt},
         {"Esc", ch(27), key::Esc},
         {"Tab", ch(9), key::Tab},
         {"Shift+Tab", fn(curses_key::BackTab), key::ShiftTab},
@@ -164,7 +164,7 @@ TEST(KeyTranslate, EscIsEscOnlyAloneAndSequencesAreReadWhole) {
         {"SS3 with an unknown final", "\x1bOZ|", {}},
         {"two sequences back to back", "\x1b[A\x1b[B|", {key::Up, key::Down}},
         {"sequence then text", "\x1b[99~abc", {'a', 'b', 'c'}},
-        {"Ctrl+C after Esc still leaves", "\x1b\x03", {kLeave}},
+        {"Ctrl+C after Esc is still the interrupt key", "\x1b\x03", {key::Interrupt}},
     };
     for (const Case& c : cases) EXPECT_EQ(keys_from(c.bytes), c.want) << c.name;
 }

@@ -72,9 +72,17 @@ TEST(NotePrintout, PrintsTheLinesUpToTheLastThatIsNotBlank) {
         p.keys.push(key::F8);
         p.keys.probe([&, n, form] {
             EXPECT_EQ(jobs(p).size(), static_cast<std::size_t>(n + 1)) << "printed at once";
-            EXPECT_EQ(testing::snapshot(s), *form) << "back on the form as it was";
             EXPECT_EQ(s.bells(), 0);
+            // Back on the form, with one line saying where the note went until the next key.
+            const std::string line = "Printed: " + ctx.printing.last.where;
+            int rows = 0;
+            for (int r = 1; r <= 25; ++r) {
+                if (testing::row(s, r).find(line) != std::string::npos) ++rows;
+            }
+            EXPECT_EQ(rows, 1) << "no line '" << line << "'";
         });
+        p.keys.push(key::Unused);  // a key the form does not use takes the line away
+        p.keys.probe([&s, form] { EXPECT_EQ(testing::snapshot(s), *form) << "back on the form as it was"; });
         p.keys.push(key::Enter);  // back at the prompt: Enter returns to the list
         p.keys.push(key::Down);
     }

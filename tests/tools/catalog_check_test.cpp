@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "data/history_record.h"
 #include "storage/keyed_file.h"
 #include "tools/catalog_model.h"
 
@@ -190,6 +191,49 @@ TEST(CatalogCheck, DataDirectoryFaultsNameFileAndRecord) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "TOPIC.DAT: the file is missing or unreadable"), lines.end())
         << r.out;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "RECNUM.DAT: it holds 5 bytes; it must hold 4"), lines.end())
+        << r.out;
+}
+
+// The texts typed at the counter, in the mailing list and in the history, hold only
+// what a keyboard types; `check DATA` judges both by that one rule (byte 127, the
+// house glyph, is a control code like those below 32), and a history record cut short
+// at the end is a warning.
+TEST(CatalogCheck, TheMailingListAndTheHistoryHoldOnlyWhatAKeyboardTypes) {
+    ScratchDir dir;
+    const fs::path src = copy_fixture(dir);
+    write_text(src / "MAILLIST.csv",
+               "LAST_NAME,FIRST_NAME,INITIAL,ADDRESS,ADDRESS2,CITY,STATE,ZIP,MAIL_KEY\n"
+               "Adams,Ann,B,12 Elm Street,,Springfield,IL,62701,ADAMSAN\n");
+    const fs::path data = dir / "DATA";
+    ASSERT_EQ(run_tool({"build", src.string(), data.string()}).status, 0);
+    using His = RecordTraits<HisRecord>;
+    auto history_record = [](const std::string& vehicle) {
+        std::string rec(His::record_size, '\0');
+        auto* bytes = reinterpret_cast<std::uint8_t*>(rec.data());
+        for (const FieldDesc& f : His::descs)
+            if (f.type == FieldType::String) set_field_text(f, bytes, f.name == "VEH_YEAR_MAKE" ? vehicle : "");
+        return rec;
+    };
+    write_text(data / "HISTORY.DAT", history_record("1969 Camaro") + history_record("1970 Chevelle"));
+    ToolRun clean = run_tool({"check", data.string()});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+
+    std::string mail = read_text(data / "MAILLIST.DAT");
+    const std::size_t at = mail.find("12 Elm Street");
+    ASSERT_NE(at, std::string::npos);
+    mail[at + 2] = '\x7F';
+    write_text(data / "MAILLIST.DAT", mail);
+    write_text(data / "HISTORY.DAT",
+               history_record("1969 Camaro") + history_record("1970\x7F" "Chevelle") + history_record("\x1B[2J") +
+                   std::string(10, ' '));
+    ToolRun r = run_tool({"check", data.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out_lines(),
+              (Lines{"MAILLIST.DAT:record 1: ADDRESS: control character 0x7F in the text",
+                     "HISTORY.DAT:record 2: VEH_YEAR_MAKE: control character 0x7F in the text",
+                     "HISTORY.DAT:record 3: VEH_YEAR_MAKE: control character 0x1B in the text",
+                     "HISTORY.DAT:record 4: warning: a partial record of 10 of 155 bytes at the end (a write cut "
+                     "short); the history readers leave it out"}))
         << r.out;
 }
 

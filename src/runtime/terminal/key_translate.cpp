@@ -40,7 +40,7 @@ constexpr std::array<std::pair<int, int>, 25> kFunctionKeys = {{
 // Control characters the program uses; every other one is ignored.
 int control_key(std::uint32_t c) {
     switch (c) {
-        case 3: return kLeave;           // Ctrl+C
+        case 3: return key::Interrupt;    // Ctrl+C
         case 8: return key::Backspace;   // Ctrl+H, what some terminals send for Backspace
         case 9: return key::Tab;
         case 10: return key::Accept;     // Ctrl+J: the accept key every terminal reports

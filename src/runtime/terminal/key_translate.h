@@ -42,12 +42,9 @@ struct RawKey {
     std::uint32_t value = 0;
 };
 
-// Ctrl+C: with raw input it arrives as a plain byte 3; the backend restores the
-// terminal and ends the program.
-constexpr int kLeave = -1;
-
 // The key code for one raw key; key::None for keys the program does not use (the
-// caller ignores those). Esc (27) comes back as key::Esc: see translate_after_esc.
+// backend hands those on as key::Unused). Ctrl+C, a plain byte 3 with raw input, is
+// key::Interrupt. Esc (27) comes back as key::Esc: see translate_after_esc.
 int translate_key(RawKey raw, const ExtraKeys& extra);
 
 // Esc and what arrived at once after it. Esc is Esc only when nothing follows it at

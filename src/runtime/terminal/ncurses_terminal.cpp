@@ -27,6 +27,9 @@ namespace term {
 // Signals after which the terminal must be put back before the program dies.
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 constexpr std::size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+// Of those, the ones that ask the program to end rather than report a crash: the
+// program ends at its next wait for a key, where nothing is half written.
+constexpr bool asks_to_end(int sig) { return sig == SIGINT || sig == SIGTERM || sig == SIGHUP; }
 
 // The escape delay: how long the terminal library waits after an Esc for the rest of
 // a sequence; also the wait for each further byte of a sequence it did not decode.
@@ -52,6 +55,10 @@ namespace {
 // signal handler is given no context, so this one pointer is how it finds the state to
 // restore. Set while an NcursesTerminal is alive and not yet restored, else null.
 std::atomic<TerminalState*> g_active{nullptr};
+// The signal that asked the program to end, 0 while none has: set by the handler, read
+// by the wait for a key.
+std::atomic<int> g_end_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void put_back_signals(const TerminalState& s) {
     for (std::size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &s.old_actions[i], nullptr);
@@ -68,6 +75,10 @@ void restore_state(TerminalState& s) {
 }
 
 extern "C" void on_fatal_signal(int sig) {
+    // A request to end is taken at the next wait for a key (the wait returns within a
+    // second); a second one, or one while no terminal is set up, ends the program now.
+    int none = 0;
+    if (asks_to_end(sig) && g_active.load() != nullptr && g_end_signal.compare_exchange_strong(none, sig)) return;
     // The handlers that were there before ours take over again (the default one
     // normally), and the signal is raised anew so the program dies of it as it would
     // have without a terminal to restore.
@@ -230,7 +241,7 @@ NcursesTerminal::NcursesTerminal() : state_(std::make_unique<TerminalState>()) {
     // ones found are put back when the terminal is restored.
     struct sigaction act = {};
     act.sa_handler = term::on_fatal_signal;
-    sigemptyset(&act.sa_mask);
+    sigemptyset(&act.sa_mask);  // no SA_RESTART: a signal cuts the wait for a key short
     for (std::size_t i = 0; i < term::kSignalCount; ++i) sigaction(term::kSignals[i], &act, &s.old_actions[i]);
     static const bool at_exit_registered = (std::atexit(term::restore_at_exit) == 0);
     (void)at_exit_registered;
@@ -284,6 +295,7 @@ int NcursesTerminal::next_key(const std::function<void()>& idle) {
     TerminalState& s = *state_;
     if (!s.active) return key::Esc;
     for (;;) {
+        if (const int sig = term::g_end_signal.load()) throw EndRequested(128 + sig);
         term::RawKey raw;
         if (s.pending) {
             raw = *s.pending;
@@ -320,13 +332,9 @@ int NcursesTerminal::next_key(const std::function<void()>& idle) {
             if (rc == ERR) return std::nullopt;
             return term::RawKey{rc == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
         }, s.pending);
-        if (code == term::kLeave) {
-            restore();
-            std::exit(130);
-        }
         // Keys typed while the too-small notice hides the screen are not acted on.
         if (term::too_small()) continue;
-        if (code != key::None) return code;
+        return code == key::None ? key::Unused : code;
     }
 }
 

@@ -1,6 +1,8 @@
 // The real terminal: shows the 25 x 80 screen with ncurses and reads keys from it.
 // While one exists the terminal is in full-screen mode; it is put back on every way
-// out (destruction, exit, Ctrl+C, SIGINT/TERM/HUP and crash signals).
+// out (destruction, exit, SIGINT/TERM/HUP and crash signals). SIGINT, SIGTERM and
+// SIGHUP end the program at its next wait for a key (EndRequested, status 128 + the
+// signal), so that it unwinds with nothing half written; a second one ends it at once.
 #pragma once
 
 #include <memory>
@@ -34,9 +36,9 @@ public:
     // after the idle procedure and after a resize: it must outlive later next_key calls.
     void show(const Screen& screen) override;
     void ring() override;
-    // Waits for a key the program knows, calling `idle` about once a second (and then
-    // showing the screen again). Ctrl+C restores the terminal and ends the program
-    // with status 130.
+    // Waits for a key, calling `idle` about once a second (and then showing the
+    // screen again). A key the program has no use for comes back as key::Unused, Ctrl+C
+    // as key::Interrupt. Throws EndRequested when a signal asked the program to end.
     int next_key(const std::function<void()>& idle) override;
     // Throws away the keys waiting in the terminal's input.
     void discard_typeahead() override;
