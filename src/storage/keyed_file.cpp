@@ -124,7 +124,7 @@ void KeyedFile::Impl::encode_entry(std::size_t k, const std::uint8_t* rec, std::
     keyed::put_position(out + key_len[k], p);
 }
 
-bool KeyedFile::Impl::load_keys() {
+bool KeyedFile::Impl::load_keys(bool check_entries) {
     keys_ready = false;
     keys.clear();
     stale.assign(spec.keys.size(), true);  // until found sound
@@ -134,7 +134,7 @@ bool KeyedFile::Impl::load_keys() {
     // data file is small enough, entry by entry and against the data file's records.
     const std::size_t nkeys = spec.keys.size();
     auto digest = [&](std::size_t k) { return k < key_digests.size() ? key_digests[k] : nullptr; };
-    const bool small = std::uint64_t{records} * rec_len <= full_check_limit;
+    const bool small = check_entries && std::uint64_t{records} * rec_len <= full_check_limit;
     std::vector<bool> full(nkeys, false);
     bool scan = false;
     for (std::size_t k = 0; k < nkeys; ++k) scan |= (full[k] = small && !digest(k));

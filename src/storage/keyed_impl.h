@@ -69,8 +69,11 @@ struct KeyedFile::Impl {
     bool data_whole_ok();
     bool writable();
     // Opens every key file and checks it against the data file; RebuildKeys when one is
-    // missing, damaged or stale or the dirty marker is present.
-    bool load_keys();
+    // missing, damaged or stale or the dirty marker is present. After a write of this
+    // object's own (`check_entries` false) only the shape is checked: the entries were
+    // just written from entries that had passed, and a full check would read the whole
+    // data file again at every add.
+    bool load_keys(bool check_entries = true);
     // Calls fn for every record of the data file in position order; Damaged on a read error.
     bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
     // Reads record pos into the buffer (unchanged on failure).

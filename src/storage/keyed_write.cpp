@@ -30,17 +30,6 @@ namespace {
 
 constexpr char DIRTY_TEXT[] = "A write was interrupted: the key files must be rebuilt.\n";
 
-// Index of the first entry of v (entries of es bytes) that is >= probe.
-std::size_t lower_in(const std::vector<std::uint8_t>& v, std::size_t es, const std::uint8_t* probe) {
-    std::size_t lo = 0, hi = v.size() / es;
-    while (lo < hi) {
-        std::size_t mid = lo + (hi - lo) / 2;
-        if (std::memcmp(v.data() + mid * es, probe, es) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo;
-}
-
 }  // namespace
 
 bool KeyedFile::Impl::writable() {
@@ -128,28 +117,94 @@ bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::uint8_t* bytes, std::s
     return true;
 }
 
-// Rewrites key file k with one entry taken out and/or one put in (either may be null).
+// Changes key file k in place: one entry taken out and/or one put in (either may be
+// null). Only the entries between the two places move, by one entry, a block at a time;
+// then the header takes the new count and checksum, and the file is flushed. The dirty
+// marker is on disk all the while, so a crash anywhere in here leaves a key file the
+// next open rebuilds from the data file, whose record is already flushed: the old
+// entry or the new one, never a mixture. Nothing here reads or writes more than the
+// entries that move, so the cost does not grow with the part of the file left alone.
 bool KeyedFile::Impl::replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                                     std::uint32_t record_count) {
     const keyed::KeyIndex& ix = keys[k];
     const std::size_t es = entry_size(k);
-    const std::uint8_t* entries = ix.entries();
-    if (keys_damaged()) return false;  // a large key file is read whole here
-    std::vector<std::uint8_t> v(entries, entries + std::size_t{ix.count()} * es);
+    const std::uint32_t n = ix.count();
     std::uint64_t sum = ix.entry_sum();
+    // The entry taken out (n when none) and where the new one goes, as indexes of the
+    // entries as they stand.
+    std::uint32_t out = n;
     if (remove != nullptr) {
-        std::size_t i = lower_in(v, es, remove);
-        if (i < v.size() / es && std::memcmp(v.data() + i * es, remove, es) == 0) {
-            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i * es), v.begin() + static_cast<std::ptrdiff_t>((i + 1) * es));
-            sum -= keyed::entry_hash(remove, es);
+        const std::uint32_t i = ix.lower_bound(remove, es);
+        if (i < n && std::memcmp(ix.entry(i), remove, es) == 0) out = i;
+    }
+    const std::uint32_t in = insert != nullptr ? ix.lower_bound(insert, es) : n;
+    // The entries that move are read from the file as they stand. A key file with the
+    // digests of the catalogue as built is compared whole first, so that no differing
+    // byte is moved into place unnoticed.
+    if (k < key_digests.size() && key_digests[k]) (void)ix.entries();
+    if (keys_damaged()) return false;
+    if (out < n) sum -= keyed::entry_hash(remove, es);
+    if (insert != nullptr) sum += keyed::entry_hash(insert, es);
+    const std::uint32_t count = n - (out < n ? 1 : 0) + (insert != nullptr ? 1 : 0);
+
+    const std::string kp = key_path(k);
+    fileio::Fd fd(::open(kp.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    auto at = [&](std::uint64_t i) { return keyed::KEY_HEADER_SIZE + i * es; };
+    // Moves entries [from, to) by `by` entries (+1 towards the end, -1 towards the
+    // start), in blocks, starting from the end they move towards so that no entry is
+    // overwritten before it has moved.
+    std::vector<std::uint8_t> block;
+    auto move = [&](std::uint64_t from, std::uint64_t to, int by) {
+        const std::uint64_t per = std::max<std::uint64_t>(1, keyed::KEY_BLOCK / es);
+        block.resize(static_cast<std::size_t>(per * es));
+        for (std::uint64_t done = 0; done < to - from;) {
+            const std::uint64_t m = std::min(per, to - from - done);
+            const std::uint64_t first = by > 0 ? to - done - m : from + done;
+            const auto len = static_cast<std::size_t>(m * es);
+            if (!fileio::pread_full(fd.get(), block.data(), len, at(first)))
+                return fail(ferr::Damaged, "cannot read " + kp + ": " + fileio::errno_text(errno));
+            if (!fileio::pwrite_full(fd.get(), block.data(), len, by > 0 ? at(first + 1) : at(first - 1)))
+                return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+            step(WriteStep::KeyWritten);
+            done += m;
         }
+        return true;
+    };
+    std::uint64_t put = 0;  // where the new entry lands
+    bool moved = true;
+    if (out == n) {
+        moved = move(in, n, +1);
+        put = in;
+    } else if (insert == nullptr) {
+        moved = move(std::uint64_t{out} + 1, n, -1);
+    } else if (out < in) {
+        moved = move(std::uint64_t{out} + 1, in, -1);
+        put = in - 1;
+    } else {
+        moved = move(in, out, +1);
+        put = in;
     }
-    if (insert != nullptr) {
-        std::size_t i = lower_in(v, es, insert);
-        v.insert(v.begin() + static_cast<std::ptrdiff_t>(i * es), insert, insert + es);
-        sum += keyed::entry_hash(insert, es);
-    }
-    return write_key_file(k, v.data(), v.size() / es, sum, record_count);
+    if (!moved) return false;
+    if (insert != nullptr && !fileio::pwrite_full(fd.get(), insert, es, at(put)))
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    if (count != record_count) return fail(ferr::Damaged, kp + " does not list every record");
+    if (count < n && ::ftruncate(fd.get(), static_cast<off_t>(at(count))) != 0)
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    keyed::KeyHeader h;
+    h.key_number = static_cast<std::uint32_t>(k + 1);
+    h.record_count = record_count;
+    h.record_size = static_cast<std::uint32_t>(rec_len);
+    h.entry_size = static_cast<std::uint32_t>(es);
+    h.spec_hash = keyed::key_spec_hash(spec.keys[k]);
+    h.entry_sum = sum;
+    const std::vector<std::uint8_t> header = keyed::key_file_bytes(h, nullptr, 0);
+    if (!fileio::pwrite_full(fd.get(), header.data(), header.size(), 0))
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    step(WriteStep::KeyWritten);
+    if (::fdatasync(fd.get()) != 0) return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    step(WriteStep::KeyRenamed);
+    return true;
 }
 
 // True (with Duplicate set) when a unique key of rec is already held by a record other
@@ -395,7 +450,7 @@ bool KeyedFile::add() {
 
     const int key = m.cur_key;
     m.records = new_pos;
-    if (!m.load_keys()) return false;
+    if (!m.load_keys(false)) return false;
     m.cur_key = key;
     m.pos = new_pos;
     m.place_cursor(new_pos);
@@ -429,7 +484,7 @@ bool KeyedFile::change() {
     m.step(WriteStep::Done);
 
     const int key = m.cur_key;
-    if (!m.load_keys()) return false;
+    if (!m.load_keys(false)) return false;
     m.cur_key = key;
     m.pos = at;
     m.place_cursor(at);
