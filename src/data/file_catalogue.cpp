@@ -94,6 +94,11 @@ FileSpec file_spec(const FileLayout& layout) {
     spec.name = std::string(layout.file);
     spec.record_size = layout.record_size;
     spec.memo_size = layout.memo_size;
+    if (layout.written) {
+        spec.record_checks = true;
+        spec.restore_hint = "; restore " + spec.name + ".DAT and " + spec.name +
+                            ".CHK from a copy, or write them again from the chain's PostgreSQL database";
+    }
     for (const auto& k : layout.keys) {
         KeySpec ks;
         ks.name = std::string(k.name);

@@ -95,6 +95,51 @@ bool KeyedFile::Impl::data_whole_ok() {
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
 }
 
+bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
+    if (!checks.is_open()) return true;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!checks.matches(first + i, rec + i * rec_len))
+            return checks_fail(spec.name + ".DAT record " + std::to_string(first + i + 1) +
+                               " differs from the one written: " + checks.error_text());
+    return true;
+}
+
+bool KeyedFile::Impl::open_checks(bool dirty) {
+    const std::string file = spec.name + ".DAT";
+    if (!checks.open(checks_path(), static_cast<std::uint32_t>(rec_len))) {
+        if (!checks.missing()) return checks_fail(file + " cannot be checked: " + checks.error_text());
+        // A reader that writes nothing checks nothing it cannot find.
+        if (!repair_at_open) return true;
+        // A file kept before its records had check values: they are taken from it now.
+        if (!checks.create_from(checks_path(), static_cast<std::uint32_t>(rec_len), data.get(), records))
+            return fail(ferr::WriteFailed, checks.error_text());
+        return true;
+    }
+    std::uint64_t values = checks.count();
+    // An interrupted add wrote its record (whole: a partial one is cut off) before its
+    // value; an interrupted change was written again whole. Both get their values now.
+    std::vector<std::uint8_t> rec(rec_len);
+    auto put_value = [&](std::uint32_t p) {
+        if (!fileio::pread_full(data.get(), rec.data(), rec_len, std::uint64_t{p - 1} * rec_len))
+            return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
+        if (!checks.put(p - 1, RecordChecks::value_of(rec.data(), rec_len)))
+            return fail(ferr::WriteFailed, checks.error_text());
+        return true;
+    };
+    if (dirty && repair_at_open) {
+        if (records == values + 1) {
+            if (!put_value(records)) return false;
+            values = records;
+        }
+        if (redone != 0 && redone <= values && !put_value(redone)) return false;
+    }
+    if (values != records)
+        return checks_fail(file + " holds " + std::to_string(records) + " records and " + spec.name + ".CHK " +
+                           std::to_string(values) + " check values: " +
+                           (records < values ? "records have been lost from its end" : "records were added by something else"));
+    return true;
+}
+
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
     // Chunks of up to 1 MiB, never more than the file holds.
     const std::size_t per_chunk =
@@ -105,6 +150,7 @@ bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const
         if (!data_pages_ok(std::uint64_t{first} * rec_len, n * rec_len)) return false;
         if (!fileio::pread_full(data.get(), chunk.data(), n * rec_len, std::uint64_t{first} * rec_len))
             return fail(ferr::Damaged, "cannot read " + data_path() + ": " + fileio::errno_text(errno));
+        if (!records_pass(first, n, chunk.data())) return false;
         for (std::size_t i = 0; i < n; ++i)
             fn(static_cast<std::uint32_t>(first + i + 1), chunk.data() + i * rec_len);
         first += static_cast<std::uint32_t>(n);
@@ -185,6 +231,7 @@ bool KeyedFile::Impl::read_record(std::uint32_t p) {
     if (!data_pages_ok(std::uint64_t{p - 1} * rec_len, rec_len)) return false;
     if (!fileio::pread_full(data.get(), scratch.data(), rec_len, std::uint64_t{p - 1} * rec_len))
         return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
+    if (!records_pass(p - 1, 1, scratch.data())) return false;
     std::memcpy(buf.data(), scratch.data(), rec_len);
     pos = p;
     return succeed();
@@ -250,7 +297,10 @@ bool KeyedFile::open(const std::string& dir) {
         m.data_check = std::make_unique<PageCheck>(m.data_digest, file);
         if (size <= keyed::EAGER_CHECK && !m.data_check->check_all(fd.get(), &why))
             return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
-    } else if (m.repair_at_open && fileio::file_exists(m.dirty_path())) {
+    }
+    const bool dirty = m.repair_at_open && !m.data_digest && fileio::file_exists(m.dirty_path());
+    m.redone = 0;
+    if (dirty) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
         // marker makes load_keys() ask for a rebuild. A change is written again whole.
@@ -272,6 +322,11 @@ bool KeyedFile::open(const std::string& dir) {
     m.records = static_cast<std::uint32_t>(size / m.rec_len);
     m.data = std::move(fd);
     m.is_open = true;
+    if (m.spec.record_checks && !m.open_checks(dirty)) {
+        m.is_open = false;
+        m.data.reset();
+        return false;
+    }
     if (m.load_keys()) return true;
     // Keys are rebuilt only from a data file that has passed: a large one is compared
     // whole now, before the rebuild reads it.
@@ -293,6 +348,7 @@ void KeyedFile::close() {
     m.keys.clear();
     m.data.reset();
     m.data_check.reset();
+    m.checks.close();
     m.is_open = false;
     m.keys_ready = false;
     m.records = 0;

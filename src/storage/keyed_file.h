@@ -63,6 +63,13 @@ struct FileSpec {
     std::uint32_t record_size = 0;
     std::uint32_t memo_size = 0;
     std::vector<KeySpec> keys;
+    // A file the program writes keeps a check value per record in NAME.CHK
+    // (storage/record_checks.h): made at the first open of a file that has none, written
+    // with each record, compared at open (the count, and every record of a file small
+    // enough to be checked entry by entry) and with each record read. A file that fails
+    // is Damaged, its text ending in `restore_hint` (what a person does about it).
+    bool record_checks = false;
+    std::string restore_hint;
 };
 
 // Steps of a write, for tests that interrupt a write at each step (the hook throws).

@@ -11,6 +11,7 @@
 #include "storage/keyed_file.h"
 #include "storage/keyed_io.h"
 #include "storage/keyed_key_file.h"
+#include "storage/record_checks.h"
 
 namespace rs {
 
@@ -46,11 +47,23 @@ struct KeyedFile::Impl {
     std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
     std::vector<std::shared_ptr<const FileDigest>> key_digests;
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
+    RecordChecks checks;                   // NAME.CHK of a file with spec.record_checks
+    std::uint32_t redone = 0;              // the record redo_change() wrote again at open
+
+    // Opens NAME.CHK at open (after an interrupted write was repaired, `dirty` when its
+    // marker is there): made from the records when missing; the value of a record an
+    // add wrote before the kill, or a change wrote again, put in; then the count must
+    // be the data file's. Damaged (with the hint) when it is not.
+    bool open_checks(bool dirty);
+    // Do records first + 1 .. first + n, at rec, match their check values? Damaged when not.
+    bool records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec);
+    bool checks_fail(const std::string& why) { return fail(ferr::Damaged, why + spec.restore_hint); }
 
     std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
     std::string data_path() const { return path(".DAT"); }
     std::string key_path(std::size_t k) const { return path(".K" + std::to_string(k + 1)); }
     std::string dirty_path() const { return path(".DIRTY"); }
+    std::string checks_path() const { return path(".CHK"); }
     std::size_t entry_size(std::size_t k) const { return key_len[k] + 4; }
 
     bool fail(int code, const std::string& detail = "");

@@ -81,6 +81,7 @@ bool KeyedFile::Impl::redo_change(int data_fd, std::uint64_t size) {
         ::fdatasync(data_fd) != 0)
         return fail(ferr::WriteFailed, "cannot finish the interrupted change of record " + std::to_string(at) +
                                            " of " + spec.name + ".DAT: " + fileio::errno_text(errno));
+    redone = static_cast<std::uint32_t>(at);
     return true;
 }
 
@@ -234,6 +235,9 @@ bool KeyedFile::create(const std::string& dir) {
     m.data = std::move(fd);
     m.is_open = true;
     m.records = 0;
+    if (m.spec.record_checks &&
+        !m.checks.create_from(m.checks_path(), static_cast<std::uint32_t>(m.rec_len), m.data.get(), 0))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k)
         if (!m.write_key_file(k, nullptr, 0, 0, 0)) return false;
     if (!m.clear_dirty()) return false;
@@ -280,6 +284,8 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // has compared it when it asked for the rebuild; whatever opened it, nothing is read
     // for the keys before every page has passed.
     if (!m.data_whole_ok()) return false;
+    // Nor from a record that differs from the one written (a file with check values).
+    if (m.checks.is_open() && !m.scan_records([](std::uint32_t, const std::uint8_t*) {})) return false;
     const std::size_t nkeys = m.spec.keys.size();
     std::vector<std::size_t> todo;
     for (std::size_t k = 0; k < nkeys; ++k)
@@ -441,6 +447,8 @@ bool KeyedFile::add() {
     m.step(WriteStep::DataWritten);
     if (::fdatasync(m.data.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.step(WriteStep::DataFlushed);
+    if (m.checks.is_open() && !m.checks.put(m.records, RecordChecks::value_of(m.buf.data(), m.rec_len)))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> e = m.make_entry(k, m.buf.data(), new_pos);
         if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
@@ -474,6 +482,8 @@ bool KeyedFile::change() {
     m.step(WriteStep::DataWritten);
     if (::fdatasync(m.data.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.step(WriteStep::DataFlushed);
+    if (m.checks.is_open() && !m.checks.put(at - 1, RecordChecks::value_of(m.buf.data(), m.rec_len)))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> before = m.make_entry(k, old.data(), at);
         std::vector<std::uint8_t> after = m.make_entry(k, m.buf.data(), at);
