@@ -98,9 +98,13 @@ bool KeyedFile::Impl::data_whole_ok() {
 bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
     if (!checks.is_open()) return true;
     for (std::size_t i = 0; i < n; ++i)
-        if (!checks.matches(first + i, rec + i * rec_len))
-            return checks_fail(spec.name + ".DAT record " + std::to_string(first + i + 1) +
-                               " differs from the one written: " + checks.error_text());
+        if (!checks.matches(first + i, rec + i * rec_len)) {
+            std::uint64_t v = 0;
+            return checks_fail(checks.value(first + i, &v)
+                                   ? spec.name + ".DAT record " + std::to_string(first + i + 1) +
+                                         " differs from the one written (its check value in " + spec.name + ".CHK)"
+                                   : spec.name + ".DAT cannot be checked: " + checks.error_text());
+        }
     return true;
 }
 
