@@ -137,7 +137,10 @@ bool KeyedFile::Impl::open_checks(bool dirty) {
         }
         if (redone != 0 && redone <= values && !put_value(redone)) return false;
     }
-    if (values != records)
+    // A reader that repairs nothing may meet a write in progress: its record written,
+    // its value not yet.
+    const bool in_progress = !repair_at_open && records == values + 1 && fileio::file_exists(dirty_path());
+    if (values != records && !in_progress)
         return checks_fail(file + " holds " + std::to_string(records) + " records and " + spec.name + ".CHK " +
                            std::to_string(values) + " check values: " +
                            (records < values ? "records have been lost from its end" : "records were added by something else"));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <stdlib.h>
+
 #include <csignal>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "keyed_fixture.h"
 #include "storage/keyed_file.h"
@@ -348,8 +351,53 @@ std::map<std::string, std::string> list_contents(KeyedFile& f) {
     return out;
 }
 
-TEST(KeyedFileCrash, AddsAndChangesAtALongListInterruptedAtEveryStepLeaveTheOldEntryOrTheNew) {
-    TempDir base;
+// A directory in memory where there is one: every interrupted write is followed by a
+// rebuild, and each flushes its files.
+class ScratchDir {
+public:
+    ScratchDir() {
+        const std::filesystem::path root = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (root / "revscout-list-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct ListOp {
+    const char* what;
+    std::uint32_t at;  // the record changed; 0 for an add
+    std::vector<std::uint8_t> record;
+    int steps;  // write steps at least: 4 for the record, one for each block of entries moved
+};
+
+std::vector<ListOp> list_ops() {
+    return {
+        {"an add in the middle of the keys", 0, list_record(6001, "new"), 12},
+        {"an add after every key", 0, list_record(999999, "new"), 6},
+        {"a change to a key far later", 10, list_record(11001, "moved"), 16},
+        {"a change to a key far earlier", 5000, list_record(1, "moved"), 16},
+        {"a change of the address only", 3000, list_record(2 * 2999, "v2"), 4},
+    };
+}
+
+class LongListCrash : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheNew) {
+    const ListOp op = list_ops()[static_cast<std::size_t>(GetParam())];
+    ScratchDir base;
     {
         std::vector<std::uint8_t> data;
         for (int i = 0; i < LIST_NAMES; ++i) {
@@ -369,83 +417,70 @@ TEST(KeyedFileCrash, AddsAndChangesAtALongListInterruptedAtEveryStepLeaveTheOldE
     probe.close();
     ASSERT_EQ(before.size(), std::size_t{LIST_NAMES});
 
-    struct Op {
-        const char* what;
-        std::uint32_t at;  // the record changed; 0 for an add
-        std::vector<std::uint8_t> record;
-        int steps;  // write steps at least: 4 for the record, one for each block of entries moved
-    };
-    const Op ops[] = {
-        {"an add in the middle of the keys", 0, list_record(6001, "new"), 12},
-        {"an add after every key", 0, list_record(999999, "new"), 6},
-        {"a change to a key far later", 10, list_record(11001, "moved"), 16},
-        {"a change to a key far earlier", 5000, list_record(1, "moved"), 16},
-        {"a change of the address only", 3000, list_record(2 * 2999, "v2"), 4},
-    };
-    for (const Op& op : ops) {
-        std::map<std::string, std::string> after = before;
-        if (op.at != 0) after.erase(list_key(2 * (static_cast<int>(op.at) - 1)));
-        std::string address(reinterpret_cast<const char*>(op.record.data()) + 41, 25);
-        address.erase(address.find_last_not_of(' ') + 1);
-        after[std::string(reinterpret_cast<const char*>(op.record.data()) + 117, 7)] = address;
-        std::set<WriteStep> steps;
-        int calls_seen = 0;
-        for (int n = 1;; ++n) {
-            const std::string label = std::string(op.what) + ", interrupted at call " + std::to_string(n);
-            TempDir dir;
-            for (const char* file : {"LIST.DAT", "LIST.K1", "LIST.CHK"})
-                std::filesystem::copy_file(base.file(file), dir.file(file));
-            bool crashed = false;
-            {
-                KeyedFile f(list_spec());
-                ASSERT_TRUE(f.open(dir.path())) << label << ": " << f.error_text();
-                int calls = 0;
-                f.set_write_hook([&](WriteStep s) {
-                    if (++calls == n) {
-                        crashed = true;
-                        steps.insert(s);
-                        throw Crash{};
-                    }
-                });
-                try {
-                    bool done = false;
-                    if (op.at != 0) {
-                        ASSERT_TRUE(f.get_at(op.at)) << f.error_text();
-                        std::memcpy(f.buffer(), op.record.data(), LIST_REC);
-                        done = f.change();
-                    } else {
-                        std::memcpy(f.buffer(), op.record.data(), LIST_REC);
-                        done = f.add();
-                    }
-                    EXPECT_TRUE(done) << label << ": " << f.error_text();
-                } catch (const Crash&) {
-                }
-                calls_seen = calls;
-            }
+    std::map<std::string, std::string> after = before;
+    if (op.at != 0) after.erase(list_key(2 * (static_cast<int>(op.at) - 1)));
+    std::string address(reinterpret_cast<const char*>(op.record.data()) + 41, 25);
+    address.erase(address.find_last_not_of(' ') + 1);
+    after[std::string(reinterpret_cast<const char*>(op.record.data()) + 117, 7)] = address;
+    std::set<WriteStep> steps;
+    int calls_seen = 0;
+    for (int n = 1;; ++n) {
+        const std::string label = std::string(op.what) + ", interrupted at call " + std::to_string(n);
+        ScratchDir dir;
+        for (const char* file : {"LIST.DAT", "LIST.K1", "LIST.CHK"})
+            std::filesystem::copy_file(base.file(file), dir.file(file));
+        bool crashed = false;
+        {
             KeyedFile f(list_spec());
-            if (!f.open(dir.path())) {
-                ASSERT_EQ(f.error_code(), ferr::RebuildKeys) << label << ": " << f.error_text();
-                ASSERT_TRUE(f.rebuild_keys()) << label << ": " << f.error_text();
+            ASSERT_TRUE(f.open(dir.path())) << label << ": " << f.error_text();
+            int calls = 0;
+            f.set_write_hook([&](WriteStep s) {
+                if (++calls == n) {
+                    crashed = true;
+                    steps.insert(s);
+                    throw Crash{};
+                }
+            });
+            try {
+                bool done = false;
+                if (op.at != 0) {
+                    ASSERT_TRUE(f.get_at(op.at)) << f.error_text();
+                    std::memcpy(f.buffer(), op.record.data(), LIST_REC);
+                    done = f.change();
+                } else {
+                    std::memcpy(f.buffer(), op.record.data(), LIST_REC);
+                    done = f.add();
+                }
+                EXPECT_TRUE(done) << label << ": " << f.error_text();
+            } catch (const Crash&) {
             }
-            const std::map<std::string, std::string> found = list_contents(f);
-            EXPECT_TRUE(found == before || found == after) << label << ": " << found.size() << " names";
-            EXPECT_EQ(found.size(), f.records()) << label;
-            if (!crashed) {
-                EXPECT_EQ(found, after) << label;
-                break;
-            }
-            // The file takes the next write and opens cleanly after it.
-            const std::vector<std::uint8_t> next = list_record(7777, "next");
-            std::memcpy(f.buffer(), next.data(), LIST_REC);
-            EXPECT_TRUE(f.add()) << label << ": " << f.error_text();
-            KeyedFile again(list_spec());
-            EXPECT_TRUE(again.open(dir.path())) << label << ": " << again.error_text();
+            calls_seen = calls;
         }
-        EXPECT_GE(calls_seen, op.steps) << op.what;
-        EXPECT_EQ(steps.count(WriteStep::KeyWritten) + steps.count(WriteStep::KeyRenamed), op.steps > 4 ? 2u : 0u)
-            << op.what << ": the key file is interrupted while its entries move and after they have moved";
+        KeyedFile f(list_spec());
+        if (!f.open(dir.path())) {
+            ASSERT_EQ(f.error_code(), ferr::RebuildKeys) << label << ": " << f.error_text();
+            ASSERT_TRUE(f.rebuild_keys()) << label << ": " << f.error_text();
+        }
+        const std::map<std::string, std::string> found = list_contents(f);
+        EXPECT_TRUE(found == before || found == after) << label << ": " << found.size() << " names";
+        EXPECT_EQ(found.size(), f.records()) << label;
+        if (!crashed) {
+            EXPECT_EQ(found, after) << label;
+            break;
+        }
+        // The file takes the next write and opens cleanly after it.
+        const std::vector<std::uint8_t> next = list_record(7777, "next");
+        std::memcpy(f.buffer(), next.data(), LIST_REC);
+        EXPECT_TRUE(f.add()) << label << ": " << f.error_text();
+        KeyedFile again(list_spec());
+        EXPECT_TRUE(again.open(dir.path())) << label << ": " << again.error_text();
     }
+    EXPECT_GE(calls_seen, op.steps) << op.what;
+    EXPECT_EQ(steps.count(WriteStep::KeyWritten) + steps.count(WriteStep::KeyRenamed), op.steps > 4 ? 2u : 0u)
+        << op.what << ": the key file is interrupted while its entries move and after they have moved";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, LongListCrash, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace rs
