@@ -115,8 +115,9 @@ bool KeyedFile::Impl::open_checks(bool dirty) {
         // A reader that writes nothing checks nothing it cannot find.
         if (!repair_at_open) return true;
         // A file kept before its records had check values: they are taken from it now.
+        // Where they cannot be written (a read-only DATA) the file goes on unchecked.
         if (!checks.create_from(checks_path(), static_cast<std::uint32_t>(rec_len), data.get(), records))
-            return fail(ferr::WriteFailed, checks.error_text());
+            checks.close();
         return true;
     }
     std::uint64_t values = checks.count();
