@@ -96,6 +96,7 @@ FileSpec file_spec(const FileLayout& layout) {
     spec.memo_size = layout.memo_size;
     if (layout.written) {
         spec.record_checks = true;
+        spec.key_lag = 128;
         spec.restore_hint = "; restore " + spec.name + ".DAT and " + spec.name +
                             ".CHK from a copy, or write them again from the chain's PostgreSQL database";
     }

@@ -73,7 +73,7 @@ bool KeyedFile::Impl::usable() {
 }
 
 bool KeyedFile::Impl::keys_damaged() {
-    for (const keyed::KeyIndex& ix : keys)
+    for (const keyed::KeyView& ix : keys)
         if (ix.damaged()) {
             fail(ferr::Differs, ix.damage() + RESTORE_HINT);
             return true;
@@ -178,6 +178,30 @@ void KeyedFile::Impl::encode_entry(std::size_t k, const std::uint8_t* rec, std::
     keyed::put_position(out + key_len[k], p);
 }
 
+bool KeyedFile::Impl::load_late(std::size_t k, std::uint32_t counted, keyed::KeyView& view) {
+    const std::size_t es = entry_size(k);
+    const std::uint32_t n = records - counted;
+    std::vector<std::uint8_t> recs(std::size_t{n} * rec_len);
+    if (!fileio::pread_full(data.get(), recs.data(), recs.size(), std::uint64_t{counted} * rec_len) ||
+        !records_pass(counted, n, recs.data()))
+        return false;
+    std::vector<std::uint8_t> late(std::size_t{n} * es);
+    for (std::uint32_t i = 0; i < n; ++i)
+        encode_entry(k, recs.data() + std::size_t{i} * rec_len, counted + i + 1, late.data() + std::size_t{i} * es);
+    view.set_late(std::move(late), es);
+    if (!spec.keys[k].unique) return true;
+    // A unique key may not repeat, among the late entries or with the key file's.
+    const std::vector<std::uint8_t>& sorted = view.late_entries();
+    const std::size_t kl = key_len[k];
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const std::uint8_t* e = sorted.data() + std::size_t{j} * es;
+        if (j > 0 && std::memcmp(e - es, e, kl) == 0) return false;
+        const std::uint32_t i = view.base.lower_bound(e, kl);
+        if (i < view.base.count() && std::memcmp(view.base.entry(i), e, kl) == 0) return false;
+    }
+    return !view.damaged();
+}
+
 bool KeyedFile::Impl::load_keys(bool check_entries) {
     keys_ready = false;
     keys.clear();
@@ -192,6 +216,13 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
     std::vector<bool> full(nkeys, false);
     bool scan = false;
     for (std::size_t k = 0; k < nkeys; ++k) scan |= (full[k] = small && !digest(k));
+    // The records each key file counts: all of them, or, for a file whose key files may
+    // be behind (spec.key_lag), as many as the header says when it is within that.
+    std::vector<std::uint32_t> counted(nkeys, records);
+    for (std::size_t k = 0; k < nkeys && spec.key_lag > 0; ++k) {
+        std::uint32_t c = 0;
+        if (keyed::peek_record_count(key_path(k), &c) && c <= records && records - c <= spec.key_lag) counted[k] = c;
+    }
     std::vector<std::uint64_t> sums(nkeys, 0);
     if (scan) {
         std::size_t widest = 0;
@@ -199,18 +230,18 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
         std::vector<std::uint8_t> e(widest);
         bool read = scan_records([&](std::uint32_t p, const std::uint8_t* rec) {
             for (std::size_t k = 0; k < nkeys; ++k) {
-                if (!full[k]) continue;
+                if (!full[k] || p > counted[k]) continue;
                 encode_entry(k, rec, p, e.data());
                 sums[k] += keyed::entry_hash(e.data(), entry_size(k));
             }
         });
         if (!read) return false;
     }
-    std::vector<keyed::KeyIndex> loaded(nkeys);
+    std::vector<keyed::KeyView> loaded(nkeys);
     for (std::size_t k = 0; k < nkeys; ++k) {
         keyed::KeyHeader expect;
         expect.key_number = static_cast<std::uint32_t>(k + 1);
-        expect.record_count = records;
+        expect.record_count = counted[k];
         expect.record_size = static_cast<std::uint32_t>(rec_len);
         expect.entry_size = static_cast<std::uint32_t>(entry_size(k));
         expect.spec_hash = keyed::key_spec_hash(spec.keys[k]);
@@ -221,8 +252,10 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
         if (::stat(kp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return fail(ferr::Damaged, kp + " is not a regular file");
         std::string why;
-        const bool opened = loaded[k].open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
-        stale[k] = !opened || (full[k] && loaded[k].entry_sum() != sums[k]);
+        const bool opened =
+            loaded[k].base.open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
+        stale[k] = !opened || (full[k] && loaded[k].base.entry_sum() != sums[k]) ||
+                   (counted[k] < records && !load_late(k, counted[k], loaded[k]));
         const std::string_view differs = keyed::DIFFERS_AS_BUILT;
         if (!opened && digest(k) && key_differs.empty() && why.starts_with(differs))
             key_differs = kp.substr(kp.find_last_of('/') + 1) + why.substr(differs.size());
@@ -246,7 +279,7 @@ bool KeyedFile::Impl::read_record(std::uint32_t p) {
 }
 
 bool KeyedFile::Impl::read_entry(std::int64_t idx) {
-    const keyed::KeyIndex& ix = keys[static_cast<std::size_t>(cur_key)];
+    const keyed::KeyView& ix = keys[static_cast<std::size_t>(cur_key)];
     const std::uint32_t p = ix.position(static_cast<std::uint32_t>(idx));
     if (keys_damaged() || !read_record(p)) return false;
     next_idx = idx + 1;
@@ -381,7 +414,7 @@ bool KeyedFile::get(int k) {
     const auto kk = static_cast<std::size_t>(k);
     std::vector<std::uint8_t> probe(m.key_len[kk]);
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
-    const keyed::KeyIndex& ix = m.keys[kk];
+    const keyed::KeyView& ix = m.keys[kk];
     std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
     const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
     if (m.keys_damaged()) return false;
@@ -418,7 +451,7 @@ void KeyedFile::set_start(int k) {
 
 // next() reads the first entry >= probe, previous() the last entry <= probe.
 void KeyedFile::Impl::position_at(int k, const std::uint8_t* probe, std::size_t n) {
-    const keyed::KeyIndex& ix = keys[static_cast<std::size_t>(k)];
+    const keyed::KeyView& ix = keys[static_cast<std::size_t>(k)];
     cur_key = k;
     next_idx = ix.lower_bound(probe, n);
     prev_idx = std::int64_t{ix.upper_bound(probe, n)} - 1;

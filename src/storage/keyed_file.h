@@ -70,6 +70,11 @@ struct FileSpec {
     // is Damaged, its text ending in `restore_hint` (what a person does about it).
     bool record_checks = false;
     std::string restore_hint;
+    // For a file the program adds to: how many records its key files may be behind the
+    // data file. An add within that writes no key file (the entries of the records after
+    // a key file's count are taken from the data file at open); the add past it writes
+    // each key file whole, with every record. 0: every add changes the key files in place.
+    std::uint32_t key_lag = 0;
 };
 
 // Steps of a write, for tests that interrupt a write at each step (the hook throws).

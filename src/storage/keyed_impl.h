@@ -11,6 +11,7 @@
 #include "storage/keyed_file.h"
 #include "storage/keyed_io.h"
 #include "storage/keyed_key_file.h"
+#include "storage/keyed_key_view.h"
 #include "storage/record_checks.h"
 
 namespace rs {
@@ -29,7 +30,7 @@ struct KeyedFile::Impl {
     bool is_open = false;
     bool keys_ready = false;
     std::uint32_t records = 0;
-    std::vector<keyed::KeyIndex> keys;
+    std::vector<keyed::KeyView> keys;
     std::vector<std::uint8_t> buf;
     std::vector<std::uint8_t> scratch;     // a record being read
     std::uint32_t pos = 0;                 // last record read
@@ -87,6 +88,10 @@ struct KeyedFile::Impl {
     // just written from entries that had passed, and a full check would read the whole
     // data file again at every add.
     bool load_keys(bool check_entries = true);
+    // The late entries of key k into view: those of the records after the `counted` its
+    // key file holds, read (and checked) from the data file. False when one cannot be
+    // read or a unique key repeats: the key file is then stale.
+    bool load_late(std::size_t k, std::uint32_t counted, keyed::KeyView& view);
     // Calls fn for every record of the data file in position order; Damaged on a read error.
     bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
     // Reads record pos into the buffer (unchanged on failure).
@@ -118,6 +123,10 @@ struct KeyedFile::Impl {
                          std::uint32_t record_count);
     bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                        std::uint32_t record_count);
+    // Writes key file k whole: every entry it and its late ones hold, one taken out
+    // and/or one put in (either may be null), counting record_count records.
+    bool rewrite_key(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                     std::uint32_t record_count);
     bool unique_clash(const std::uint8_t* rec, std::uint32_t self);
 };
 

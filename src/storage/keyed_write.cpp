@@ -127,7 +127,7 @@ bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::uint8_t* bytes, std::s
 // entries that move, so the cost does not grow with the part of the file left alone.
 bool KeyedFile::Impl::replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                                     std::uint32_t record_count) {
-    const keyed::KeyIndex& ix = keys[k];
+    const keyed::KeyIndex& ix = keys[k].base;
     const std::size_t es = entry_size(k);
     const std::uint32_t n = ix.count();
     std::uint64_t sum = ix.entry_sum();
@@ -208,6 +208,33 @@ bool KeyedFile::Impl::replace_entry(std::size_t k, const std::uint8_t* remove, c
     return true;
 }
 
+bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                                  std::uint32_t record_count) {
+    const keyed::KeyView& ix = keys[k];
+    const std::size_t es = entry_size(k);
+    std::vector<std::uint8_t> all;
+    all.reserve((std::size_t{ix.count()} + 1) * es);
+    std::uint64_t sum = 0;
+    bool inserted = insert == nullptr;
+    auto put = [&](const std::uint8_t* e) {
+        all.insert(all.end(), e, e + es);
+        sum += keyed::entry_hash(e, es);
+    };
+    for (std::uint32_t i = 0; i < ix.count(); ++i) {
+        const std::uint8_t* e = ix.entry(i);
+        if (ix.damaged()) return !keys_damaged();
+        if (!inserted && std::memcmp(insert, e, es) < 0) {
+            put(insert);
+            inserted = true;
+        }
+        if (remove != nullptr && std::memcmp(remove, e, es) == 0) continue;
+        put(e);
+    }
+    if (!inserted) put(insert);
+    if (all.size() / es != record_count) return fail(ferr::Damaged, key_path(k) + " does not list every record");
+    return write_key_file(k, all.data(), all.size() / es, sum, record_count);
+}
+
 // True (with Duplicate set) when a unique key of rec is already held by a record other
 // than self.
 bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self) {
@@ -215,7 +242,7 @@ bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self) 
         if (!spec.keys[k].unique) continue;
         std::vector<std::uint8_t> probe(key_len[k]);
         keyed::encode_key(spec.keys[k], rec, probe.data());
-        const keyed::KeyIndex& ix = keys[k];
+        const keyed::KeyView& ix = keys[k];
         for (std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
              i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0; ++i)
             if (ix.position(i) != self) return !fail(ferr::Duplicate);
@@ -451,7 +478,12 @@ bool KeyedFile::add() {
         return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> e = m.make_entry(k, m.buf.data(), new_pos);
-        if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
+        if (m.spec.key_lag == 0) {
+            if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
+        } else if (new_pos - m.keys[k].base.count() > m.spec.key_lag) {
+            // Too far behind: the key file is written whole, with every record.
+            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) return false;
+        }  // else the key file stays as it is; the open takes the new entry from the record
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);
@@ -488,7 +520,9 @@ bool KeyedFile::change() {
         std::vector<std::uint8_t> before = m.make_entry(k, old.data(), at);
         std::vector<std::uint8_t> after = m.make_entry(k, m.buf.data(), at);
         if (before == after) continue;  // this key file still holds the truth
-        if (!m.replace_entry(k, before.data(), after.data(), m.records)) return false;
+        if (m.spec.key_lag == 0 ? !m.replace_entry(k, before.data(), after.data(), m.records)
+                                : !m.rewrite_key(k, before.data(), after.data(), m.records))
+            return false;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);

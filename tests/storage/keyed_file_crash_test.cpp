@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 #include <stdexcept>
 
 #include "keyed_fixture.h"
@@ -312,12 +313,13 @@ using namespace rs::testing;
 constexpr std::uint32_t LIST_REC = 124;
 constexpr int LIST_NAMES = 6000;
 
-FileSpec list_spec() {
+FileSpec list_spec(std::uint32_t key_lag = 0) {
     FileSpec s;
     s.name = "LIST";
     s.record_size = LIST_REC;
     s.keys.push_back({"LIS:KEY1", {{117, 7, SegType::String}}, true});
     s.record_checks = true;
+    s.key_lag = key_lag;
     return s;
 }
 
@@ -393,10 +395,17 @@ std::vector<ListOp> list_ops() {
     };
 }
 
-class LongListCrash : public ::testing::TestWithParam<int> {};
+// How the key file meets the write: changed in place (no lag allowed); left as it is,
+// the new entry taken from the data file at open (a lag of 8 allowed, the key file
+// one record behind); written whole (a lag of 1 allowed, the key file one behind).
+enum class KeyWrite { InPlace, Behind, Whole };
+
+class LongListCrash : public ::testing::TestWithParam<std::tuple<int, KeyWrite>> {};
 
 TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheNew) {
-    const ListOp op = list_ops()[static_cast<std::size_t>(GetParam())];
+    const ListOp op = list_ops()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const KeyWrite mode = std::get<1>(GetParam());
+    const std::uint32_t lag = mode == KeyWrite::InPlace ? 0 : mode == KeyWrite::Behind ? 8 : 1;
     ScratchDir base;
     {
         std::vector<std::uint8_t> data;
@@ -411,11 +420,21 @@ TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheN
         ASSERT_TRUE(f.rebuild_keys()) << f.error_text();
         ASSERT_GT(std::filesystem::file_size(base.file("LIST.K1")), 16u * 4096);
     }
-    KeyedFile probe(list_spec());
+    if (mode != KeyWrite::InPlace) {
+        // One name added that the key file does not hold yet.
+        KeyedFile f(list_spec(8));
+        ASSERT_TRUE(f.open(base.path())) << f.error_text();
+        const std::vector<std::uint8_t> r = list_record(3333, "late");
+        std::memcpy(f.buffer(), r.data(), LIST_REC);
+        const auto size = std::filesystem::file_size(base.file("LIST.K1"));
+        ASSERT_TRUE(f.add()) << f.error_text();
+        ASSERT_EQ(std::filesystem::file_size(base.file("LIST.K1")), size) << "the key file is left as it is";
+    }
+    KeyedFile probe(list_spec(lag));
     ASSERT_TRUE(probe.open(base.path())) << probe.error_text();
     const std::map<std::string, std::string> before = list_contents(probe);
     probe.close();
-    ASSERT_EQ(before.size(), std::size_t{LIST_NAMES});
+    ASSERT_EQ(before.size(), std::size_t{LIST_NAMES} + (mode == KeyWrite::InPlace ? 0 : 1));
 
     std::map<std::string, std::string> after = before;
     if (op.at != 0) after.erase(list_key(2 * (static_cast<int>(op.at) - 1)));
@@ -431,7 +450,7 @@ TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheN
             std::filesystem::copy_file(base.file(file), dir.file(file));
         bool crashed = false;
         {
-            KeyedFile f(list_spec());
+            KeyedFile f(list_spec(lag));
             ASSERT_TRUE(f.open(dir.path())) << label << ": " << f.error_text();
             int calls = 0;
             f.set_write_hook([&](WriteStep s) {
@@ -456,7 +475,7 @@ TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheN
             }
             calls_seen = calls;
         }
-        KeyedFile f(list_spec());
+        KeyedFile f(list_spec(lag));
         if (!f.open(dir.path())) {
             ASSERT_EQ(f.error_code(), ferr::RebuildKeys) << label << ": " << f.error_text();
             ASSERT_TRUE(f.rebuild_keys()) << label << ": " << f.error_text();
@@ -472,15 +491,20 @@ TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheN
         const std::vector<std::uint8_t> next = list_record(7777, "next");
         std::memcpy(f.buffer(), next.data(), LIST_REC);
         EXPECT_TRUE(f.add()) << label << ": " << f.error_text();
-        KeyedFile again(list_spec());
+        KeyedFile again(list_spec(lag));
         EXPECT_TRUE(again.open(dir.path())) << label << ": " << again.error_text();
     }
-    EXPECT_GE(calls_seen, op.steps) << op.what;
-    EXPECT_EQ(steps.count(WriteStep::KeyWritten) + steps.count(WriteStep::KeyRenamed), op.steps > 4 ? 2u : 0u)
-        << op.what << ": the key file is interrupted while its entries move and after they have moved";
+    const bool key_written = op.steps > 4 && !(mode == KeyWrite::Behind && op.at == 0);
+    if (mode == KeyWrite::InPlace) {
+        EXPECT_GE(calls_seen, op.steps) << op.what;
+    }
+    EXPECT_EQ(steps.count(WriteStep::KeyWritten) + steps.count(WriteStep::KeyRenamed), key_written ? 2u : 0u)
+        << op.what << ": the key file is interrupted while it is written and after";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachWrite, LongListCrash, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(EachWrite, LongListCrash,
+                         ::testing::Combine(::testing::Range(0, 5),
+                                            ::testing::Values(KeyWrite::InPlace, KeyWrite::Behind, KeyWrite::Whole)));
 
 }  // namespace
 }  // namespace rs
