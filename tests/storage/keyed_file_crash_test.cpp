@@ -505,9 +505,9 @@ TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheN
 INSTANTIATE_TEST_SUITE_P(EachWrite, LongListCrash,
                          ::testing::Combine(::testing::Range(0, 5),
                                             ::testing::Values(KeyWrite::InPlace, KeyWrite::Behind, KeyWrite::Whole)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, KeyWrite>>& info) {
-                             const KeyWrite m = std::get<1>(info.param);
-                             return "write" + std::to_string(std::get<0>(info.param)) +
+                         [](const ::testing::TestParamInfo<std::tuple<int, KeyWrite>>& param) {
+                             const KeyWrite m = std::get<1>(param.param);
+                             return "write" + std::to_string(std::get<0>(param.param)) +
                                     (m == KeyWrite::InPlace ? "_InPlace" : m == KeyWrite::Behind ? "_Behind" : "_Whole");
                          });
 
