@@ -166,6 +166,9 @@ TEST_P(DamagedCustomerFile, EveryCutAndASampleOfBitFlipsStopsTellsOrGivesTheSame
             GET_REC_NO(ctx);
             HIST_SAV(ctx);
         }
+        // The key file written whole, as every 129th name writes it, so that it holds
+        // entries to damage (the names added since are read from the data file).
+        if (!ctx.MAILLIST.rebuild_keys()) throw std::runtime_error(ctx.MAILLIST.error_text());
         ctx.MAILLIST.close();
         return std::string();
     });
