@@ -95,6 +95,12 @@ FileSpec file_spec(const FileLayout& layout) {
     spec.record_size = layout.record_size;
     spec.memo_size = layout.memo_size;
     spec.personal = layout.personal;
+    if (layout.written) {
+        spec.record_checks = true;
+        spec.key_lag = 128;
+        spec.restore_hint = "; restore " + spec.name + ".DAT and " + spec.name +
+                            ".CHK from a copy, or write them again from the chain's PostgreSQL database";
+    }
     for (const auto& k : layout.keys) {
         KeySpec ks;
         ks.name = std::string(k.name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/context.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/manifest.h"
 #include "data/notice_screen.h"
@@ -116,13 +117,6 @@ void check_config(Context& ctx, const Manifest* manifest) {
         refuse(rt, "CONFIG.DAT", file_error_text(ferr::Differs, "CONFIG.DAT, " + why + RESTORE));
 }
 
-// A run killed while it appended to the history leaves part of a record at the end,
-// never reported saved: it is cut off here, so that readers of the history find whole
-// records. A history that cannot be opened or written is left to HIST_SAV to report.
-void cut_partial_history(Context& ctx) {
-    PlainFile file(ctx.data_path("HISTORY.DAT"), HISTORY_RECORD_SIZE);
-    if (file.open()) file.cut_partial_tail();
-}
 
 }  // namespace
 
@@ -175,7 +169,12 @@ void G_OPENFILES(Context& ctx) {
         refuse(rt, name, table->error_text() + hint);
     }
     check_config(ctx, checked ? &manifest : nullptr);
-    cut_partial_history(ctx);
+    // A run killed while it appended to the history leaves part of a record at the end,
+    // never reported saved: it is cut off, so that readers of the history find whole
+    // records. A history that fails its check is said here and appended to as before; one
+    // that cannot be opened or written is left to HIST_SAV to report.
+    const std::string history = open_history(ctx.data_dir);
+    if (!history.empty()) warn(rt, history);
     if (!checked) warn(rt, "DATA HAS NO MANIFEST (" + std::string(MANIFEST_NAME) + "): ITS FILES CANNOT BE CHECKED");
     notice.close();
     rt.screen.blank_all();

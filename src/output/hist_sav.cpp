@@ -1,17 +1,17 @@
 // HIST_SAV: appends the selection to the history, DATA/HISTORY.DAT (created when
 // missing): one 155-byte record with the selection's number, the date and time of the
 // last print-out, the answers as codes, the cam, the test results, the configuration
-// that steered the choice and the customer's mailing-list key. The record is written
-// and flushed before HIST_SAV returns; a partial record left at the end by an append
-// that was cut short is replaced by the next one. A history that cannot be written
-// does not stop the selection: a pop-up says so and a key carries on.
+// that steered the choice and the customer's mailing-list key. The record and then its
+// check value (DATA/HISTORY.CHK) are written and flushed before HIST_SAV returns; a
+// partial record left at the end by an append that was cut short is replaced by the
+// next one. A history that cannot be written does not stop the selection: a pop-up says
+// so and a key carries on.
 #include <string>
 
 #include "data/context.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "output/output.h"
-#include "storage/file_modes.h"
-#include "storage/plain_file.h"
 
 namespace rs {
 
@@ -57,17 +57,15 @@ HisRecord history_record(const Context& ctx) {
 }  // namespace
 
 void HIST_SAV(Context& ctx) {
-    PlainFile file(ctx.data_path("HISTORY.DAT"), HISTORY_RECORD_SIZE);
-    bool open = file.open();
-    // The history names customers' mailing keys: made private.
-    if (!open && file.error_code() == ferr::NoFile) open = file.create(personal_modes().file);
-    if (open) pack(history_record(ctx), file.buffer());
-    const bool saved = open && file.append();
-    const std::string why = file.error_text();
-    file.close();
-    if (!saved)
+    std::uint8_t record[HISTORY_RECORD_SIZE];
+    pack(history_record(ctx), record);
+    std::string why;
+    if (!append_history(ctx.data_dir, record, &why))
         ctx.rt.notify("This selection could not be saved in the history: " +
                       (why.empty() ? std::string("the file could not be written") : why));
+    else if (!why.empty())
+        ctx.rt.notify("This selection was saved in the history, but its check value was not: " + why +
+                      ". The history will be said to fail its check at the next start.");
 }
 
 }  // namespace rs

@@ -73,7 +73,7 @@ bool KeyedFile::Impl::usable() {
 }
 
 bool KeyedFile::Impl::keys_damaged() {
-    for (const keyed::KeyIndex& ix : keys)
+    for (const keyed::KeyView& ix : keys)
         if (ix.damaged()) {
             fail(ferr::Differs, ix.damage() + RESTORE_HINT);
             return true;
@@ -95,6 +95,59 @@ bool KeyedFile::Impl::data_whole_ok() {
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
 }
 
+bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
+    if (!checks.is_open()) return true;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!checks.matches(first + i, rec + i * rec_len)) {
+            std::uint64_t v = 0;
+            return checks_fail(checks.value(first + i, &v)
+                                   ? spec.name + ".DAT record " + std::to_string(first + i + 1) +
+                                         " differs from the one written (its check value in " + spec.name + ".CHK)"
+                                   : spec.name + ".DAT cannot be checked: " + checks.error_text());
+        }
+    return true;
+}
+
+bool KeyedFile::Impl::open_checks(bool dirty) {
+    const std::string file = spec.name + ".DAT";
+    if (!checks.open(checks_path(), static_cast<std::uint32_t>(rec_len))) {
+        if (!checks.missing()) return checks_fail(file + " cannot be checked: " + checks.error_text());
+        // A reader that writes nothing checks nothing it cannot find.
+        if (!repair_at_open) return true;
+        // A file kept before its records had check values: they are taken from it now.
+        // Where they cannot be written (a read-only DATA) the file goes on unchecked.
+        if (!checks.create_from(checks_path(), static_cast<std::uint32_t>(rec_len), data.get(), records))
+            checks.close();
+        return true;
+    }
+    std::uint64_t values = checks.count();
+    // An interrupted add wrote its record (whole: a partial one is cut off) before its
+    // value; an interrupted change was written again whole. Both get their values now.
+    std::vector<std::uint8_t> rec(rec_len);
+    auto put_value = [&](std::uint32_t p) {
+        if (!fileio::pread_full(data.get(), rec.data(), rec_len, std::uint64_t{p - 1} * rec_len))
+            return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
+        if (!checks.put(p - 1, RecordChecks::value_of(rec.data(), rec_len)))
+            return fail(ferr::WriteFailed, checks.error_text());
+        return true;
+    };
+    if (dirty && repair_at_open) {
+        if (records == values + 1) {
+            if (!put_value(records)) return false;
+            values = records;
+        }
+        if (redone != 0 && redone <= values && !put_value(redone)) return false;
+    }
+    // A reader that repairs nothing may meet a write in progress: its record written,
+    // its value not yet.
+    const bool in_progress = !repair_at_open && records == values + 1 && fileio::file_exists(dirty_path());
+    if (values != records && !in_progress)
+        return checks_fail(file + " holds " + std::to_string(records) + " records and " + spec.name + ".CHK " +
+                           std::to_string(values) + " check values: " +
+                           (records < values ? "records have been lost from its end" : "records were added by something else"));
+    return true;
+}
+
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
     // Chunks of up to 1 MiB, never more than the file holds.
     const std::size_t per_chunk =
@@ -105,6 +158,7 @@ bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const
         if (!data_pages_ok(std::uint64_t{first} * rec_len, n * rec_len)) return false;
         if (!fileio::pread_full(data.get(), chunk.data(), n * rec_len, std::uint64_t{first} * rec_len))
             return fail(ferr::Damaged, "cannot read " + data_path() + ": " + fileio::errno_text(errno));
+        if (!records_pass(first, n, chunk.data())) return false;
         for (std::size_t i = 0; i < n; ++i)
             fn(static_cast<std::uint32_t>(first + i + 1), chunk.data() + i * rec_len);
         first += static_cast<std::uint32_t>(n);
@@ -124,7 +178,31 @@ void KeyedFile::Impl::encode_entry(std::size_t k, const std::uint8_t* rec, std::
     keyed::put_position(out + key_len[k], p);
 }
 
-bool KeyedFile::Impl::load_keys() {
+bool KeyedFile::Impl::load_late(std::size_t k, std::uint32_t counted, keyed::KeyView& view) {
+    const std::size_t es = entry_size(k);
+    const std::uint32_t n = records - counted;
+    std::vector<std::uint8_t> recs(std::size_t{n} * rec_len);
+    if (!fileio::pread_full(data.get(), recs.data(), recs.size(), std::uint64_t{counted} * rec_len) ||
+        !records_pass(counted, n, recs.data()))
+        return false;
+    std::vector<std::uint8_t> late(std::size_t{n} * es);
+    for (std::uint32_t i = 0; i < n; ++i)
+        encode_entry(k, recs.data() + std::size_t{i} * rec_len, counted + i + 1, late.data() + std::size_t{i} * es);
+    view.set_late(std::move(late), es);
+    if (!spec.keys[k].unique) return true;
+    // A unique key may not repeat, among the late entries or with the key file's.
+    const std::vector<std::uint8_t>& sorted = view.late_entries();
+    const std::size_t kl = key_len[k];
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const std::uint8_t* e = sorted.data() + std::size_t{j} * es;
+        if (j > 0 && std::memcmp(e - es, e, kl) == 0) return false;
+        const std::uint32_t i = view.base.lower_bound(e, kl);
+        if (i < view.base.count() && std::memcmp(view.base.entry(i), e, kl) == 0) return false;
+    }
+    return !view.damaged();
+}
+
+bool KeyedFile::Impl::load_keys(bool check_entries) {
     keys_ready = false;
     keys.clear();
     stale.assign(spec.keys.size(), true);  // until found sound
@@ -134,10 +212,17 @@ bool KeyedFile::Impl::load_keys() {
     // data file is small enough, entry by entry and against the data file's records.
     const std::size_t nkeys = spec.keys.size();
     auto digest = [&](std::size_t k) { return k < key_digests.size() ? key_digests[k] : nullptr; };
-    const bool small = std::uint64_t{records} * rec_len <= full_check_limit;
+    const bool small = check_entries && std::uint64_t{records} * rec_len <= full_check_limit;
     std::vector<bool> full(nkeys, false);
     bool scan = false;
     for (std::size_t k = 0; k < nkeys; ++k) scan |= (full[k] = small && !digest(k));
+    // The records each key file counts: all of them, or, for a file whose key files may
+    // be behind (spec.key_lag), as many as the header says when it is within that.
+    std::vector<std::uint32_t> counted(nkeys, records);
+    for (std::size_t k = 0; k < nkeys && spec.key_lag > 0; ++k) {
+        std::uint32_t c = 0;
+        if (keyed::peek_record_count(key_path(k), &c) && c <= records && records - c <= spec.key_lag) counted[k] = c;
+    }
     std::vector<std::uint64_t> sums(nkeys, 0);
     if (scan) {
         std::size_t widest = 0;
@@ -145,18 +230,18 @@ bool KeyedFile::Impl::load_keys() {
         std::vector<std::uint8_t> e(widest);
         bool read = scan_records([&](std::uint32_t p, const std::uint8_t* rec) {
             for (std::size_t k = 0; k < nkeys; ++k) {
-                if (!full[k]) continue;
+                if (!full[k] || p > counted[k]) continue;
                 encode_entry(k, rec, p, e.data());
                 sums[k] += keyed::entry_hash(e.data(), entry_size(k));
             }
         });
         if (!read) return false;
     }
-    std::vector<keyed::KeyIndex> loaded(nkeys);
+    std::vector<keyed::KeyView> loaded(nkeys);
     for (std::size_t k = 0; k < nkeys; ++k) {
         keyed::KeyHeader expect;
         expect.key_number = static_cast<std::uint32_t>(k + 1);
-        expect.record_count = records;
+        expect.record_count = counted[k];
         expect.record_size = static_cast<std::uint32_t>(rec_len);
         expect.entry_size = static_cast<std::uint32_t>(entry_size(k));
         expect.spec_hash = keyed::key_spec_hash(spec.keys[k]);
@@ -167,8 +252,10 @@ bool KeyedFile::Impl::load_keys() {
         if (::stat(kp.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             return fail(ferr::Damaged, kp + " is not a regular file");
         std::string why;
-        const bool opened = loaded[k].open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
-        stale[k] = !opened || (full[k] && loaded[k].entry_sum() != sums[k]);
+        const bool opened =
+            loaded[k].base.open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
+        stale[k] = !opened || (full[k] && loaded[k].base.entry_sum() != sums[k]) ||
+                   (counted[k] < records && !load_late(k, counted[k], loaded[k]));
         const std::string_view differs = keyed::DIFFERS_AS_BUILT;
         if (!opened && digest(k) && key_differs.empty() && why.starts_with(differs))
             key_differs = kp.substr(kp.find_last_of('/') + 1) + why.substr(differs.size());
@@ -185,13 +272,14 @@ bool KeyedFile::Impl::read_record(std::uint32_t p) {
     if (!data_pages_ok(std::uint64_t{p - 1} * rec_len, rec_len)) return false;
     if (!fileio::pread_full(data.get(), scratch.data(), rec_len, std::uint64_t{p - 1} * rec_len))
         return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
+    if (!records_pass(p - 1, 1, scratch.data())) return false;
     std::memcpy(buf.data(), scratch.data(), rec_len);
     pos = p;
     return succeed();
 }
 
 bool KeyedFile::Impl::read_entry(std::int64_t idx) {
-    const keyed::KeyIndex& ix = keys[static_cast<std::size_t>(cur_key)];
+    const keyed::KeyView& ix = keys[static_cast<std::size_t>(cur_key)];
     const std::uint32_t p = ix.position(static_cast<std::uint32_t>(idx));
     if (keys_damaged() || !read_record(p)) return false;
     next_idx = idx + 1;
@@ -250,7 +338,10 @@ bool KeyedFile::open(const std::string& dir) {
         m.data_check = std::make_unique<PageCheck>(m.data_digest, file);
         if (size <= keyed::EAGER_CHECK && !m.data_check->check_all(fd.get(), &why))
             return m.fail(ferr::Differs, file + ", " + why + RESTORE_HINT);
-    } else if (m.repair_at_open && fileio::file_exists(m.dirty_path())) {
+    }
+    const bool dirty = m.repair_at_open && !m.data_digest && fileio::file_exists(m.dirty_path());
+    m.redone = 0;
+    if (dirty) {
         // A write was interrupted, and only an add writes past the last record: the
         // partial record at the end is that add, never reported done. Cut it off; the
         // marker makes load_keys() ask for a rebuild. A change is written again whole.
@@ -272,6 +363,11 @@ bool KeyedFile::open(const std::string& dir) {
     m.records = static_cast<std::uint32_t>(size / m.rec_len);
     m.data = std::move(fd);
     m.is_open = true;
+    if (m.spec.record_checks && !m.open_checks(dirty)) {
+        m.is_open = false;
+        m.data.reset();
+        return false;
+    }
     if (m.load_keys()) return true;
     // Keys are rebuilt only from a data file that has passed: a large one is compared
     // whole now, before the rebuild reads it.
@@ -301,6 +397,7 @@ void KeyedFile::close() {
     m.keys.clear();
     m.data.reset();
     m.data_check.reset();
+    m.checks.close();
     m.is_open = false;
     m.keys_ready = false;
     m.records = 0;
@@ -325,7 +422,7 @@ bool KeyedFile::get(int k) {
     const auto kk = static_cast<std::size_t>(k);
     std::vector<std::uint8_t> probe(m.key_len[kk]);
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
-    const keyed::KeyIndex& ix = m.keys[kk];
+    const keyed::KeyView& ix = m.keys[kk];
     std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
     const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
     if (m.keys_damaged()) return false;
@@ -362,7 +459,7 @@ void KeyedFile::set_start(int k) {
 
 // next() reads the first entry >= probe, previous() the last entry <= probe.
 void KeyedFile::Impl::position_at(int k, const std::uint8_t* probe, std::size_t n) {
-    const keyed::KeyIndex& ix = keys[static_cast<std::size_t>(k)];
+    const keyed::KeyView& ix = keys[static_cast<std::size_t>(k)];
     cur_key = k;
     next_idx = ix.lower_bound(probe, n);
     prev_idx = std::int64_t{ix.upper_bound(probe, n)} - 1;

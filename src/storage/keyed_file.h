@@ -66,6 +66,18 @@ struct FileSpec {
     // The records are customers' data: the files made for them (data, key and marker
     // files) get the private modes of storage/file_modes.h.
     bool personal = false;
+    // A file the program writes keeps a check value per record in NAME.CHK
+    // (storage/record_checks.h): made at the first open of a file that has none, written
+    // with each record, compared at open (the count, and every record of a file small
+    // enough to be checked entry by entry) and with each record read. A file that fails
+    // is Damaged, its text ending in `restore_hint` (what a person does about it).
+    bool record_checks = false;
+    std::string restore_hint;
+    // For a file the program adds to: how many records its key files may be behind the
+    // data file. An add within that writes no key file (the entries of the records after
+    // a key file's count are taken from the data file at open); the add past it writes
+    // each key file whole, with every record. 0: every add changes the key files in place.
+    std::uint32_t key_lag = 0;
 };
 
 // Steps of a write, for tests that interrupt a write at each step (the hook throws).

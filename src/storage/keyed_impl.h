@@ -12,6 +12,8 @@
 #include "storage/keyed_file.h"
 #include "storage/keyed_io.h"
 #include "storage/keyed_key_file.h"
+#include "storage/keyed_key_view.h"
+#include "storage/record_checks.h"
 
 namespace rs {
 
@@ -29,7 +31,7 @@ struct KeyedFile::Impl {
     bool is_open = false;
     bool keys_ready = false;
     std::uint32_t records = 0;
-    std::vector<keyed::KeyIndex> keys;
+    std::vector<keyed::KeyView> keys;
     std::vector<std::uint8_t> buf;
     std::vector<std::uint8_t> scratch;     // a record being read
     std::uint32_t pos = 0;                 // last record read
@@ -47,6 +49,17 @@ struct KeyedFile::Impl {
     std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
     std::vector<std::shared_ptr<const FileDigest>> key_digests;
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
+    RecordChecks checks;                   // NAME.CHK of a file with spec.record_checks
+    std::uint32_t redone = 0;              // the record redo_change() wrote again at open
+
+    // Opens NAME.CHK at open (after an interrupted write was repaired, `dirty` when its
+    // marker is there): made from the records when missing; the value of a record an
+    // add wrote before the kill, or a change wrote again, put in; then the count must
+    // be the data file's. Damaged (with the hint) when it is not.
+    bool open_checks(bool dirty);
+    // Do records first + 1 .. first + n, at rec, match their check values? Damaged when not.
+    bool records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec);
+    bool checks_fail(const std::string& why) { return fail(ferr::Damaged, why + spec.restore_hint); }
 
     std::string path(const std::string& ext) const { return dir + "/" + spec.name + ext; }
     std::string data_path() const { return path(".DAT"); }
@@ -54,6 +67,7 @@ struct KeyedFile::Impl {
     std::string dirty_path() const { return path(".DIRTY"); }
     // The mode of a file made for this keyed file (storage/file_modes.h).
     unsigned file_mode() const { return spec.personal ? personal_modes().file : PUBLIC_FILE_MODE; }
+    std::string checks_path() const { return path(".CHK"); }
     std::size_t entry_size(std::size_t k) const { return key_len[k] + 4; }
 
     bool fail(int code, const std::string& detail = "");
@@ -72,8 +86,15 @@ struct KeyedFile::Impl {
     bool data_whole_ok();
     bool writable();
     // Opens every key file and checks it against the data file; RebuildKeys when one is
-    // missing, damaged or stale or the dirty marker is present.
-    bool load_keys();
+    // missing, damaged or stale or the dirty marker is present. After a write of this
+    // object's own (`check_entries` false) only the shape is checked: the entries were
+    // just written from entries that had passed, and a full check would read the whole
+    // data file again at every add.
+    bool load_keys(bool check_entries = true);
+    // The late entries of key k into view: those of the records after the `counted` its
+    // key file holds, read (and checked) from the data file. False when one cannot be
+    // read or a unique key repeats: the key file is then stale.
+    bool load_late(std::size_t k, std::uint32_t counted, keyed::KeyView& view);
     // Calls fn for every record of the data file in position order; Damaged on a read error.
     bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
     // Reads record pos into the buffer (unchanged on failure).
@@ -105,6 +126,10 @@ struct KeyedFile::Impl {
                          std::uint32_t record_count);
     bool replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                        std::uint32_t record_count);
+    // Writes key file k whole: every entry it and its late ones hold, one taken out
+    // and/or one put in (either may be null), counting record_count records.
+    bool rewrite_key(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                     std::uint32_t record_count);
     bool unique_clash(const std::uint8_t* rec, std::uint32_t self);
 };
 

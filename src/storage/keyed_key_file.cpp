@@ -79,6 +79,18 @@ bool entries_sound(const KeyIndex& ix, std::uint32_t records, std::size_t key_by
 
 std::uint64_t entry_hash(const std::uint8_t* entry, std::size_t n) { return fnv1a64(entry, n); }
 
+bool peek_record_count(const std::string& path, std::uint32_t* count) {
+    fileio::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    std::uint8_t h[KEY_HEADER_SIZE];
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !fileio::pread_full(fd.get(), h, sizeof h, 0) || std::memcmp(h, MAGIC, 8) != 0 ||
+        get32(h + 44) != fnv1a32(h, 44))
+        return false;
+    *count = get32(h + 16);
+    return true;
+}
+
 std::vector<std::uint8_t> key_file_bytes(const KeyHeader& h, const std::uint8_t* entries,
                                          std::size_t entry_bytes) {
     std::vector<std::uint8_t> out(KEY_HEADER_SIZE + entry_bytes);

@@ -43,6 +43,10 @@ struct KeyHeader {
     std::uint64_t entry_sum = 0;     // sum of fnv1a64 over every entry (order-free)
 };
 
+// The record count a key file's header gives (its header checked); false when it
+// cannot be read or its header is not sound.
+bool peek_record_count(const std::string& path, std::uint32_t* count);
+
 // The checksum of a set of entries: the same whether taken over the sorted key file or
 // over the records of the data file in any order.
 std::uint64_t entry_hash(const std::uint8_t* entry, std::size_t n);

@@ -30,17 +30,6 @@ namespace {
 
 constexpr char DIRTY_TEXT[] = "A write was interrupted: the key files must be rebuilt.\n";
 
-// Index of the first entry of v (entries of es bytes) that is >= probe.
-std::size_t lower_in(const std::vector<std::uint8_t>& v, std::size_t es, const std::uint8_t* probe) {
-    std::size_t lo = 0, hi = v.size() / es;
-    while (lo < hi) {
-        std::size_t mid = lo + (hi - lo) / 2;
-        if (std::memcmp(v.data() + mid * es, probe, es) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    return lo;
-}
-
 }  // namespace
 
 bool KeyedFile::Impl::writable() {
@@ -92,6 +81,7 @@ bool KeyedFile::Impl::redo_change(int data_fd, std::uint64_t size) {
         ::fdatasync(data_fd) != 0)
         return fail(ferr::WriteFailed, "cannot finish the interrupted change of record " + std::to_string(at) +
                                            " of " + spec.name + ".DAT: " + fileio::errno_text(errno));
+    redone = static_cast<std::uint32_t>(at);
     return true;
 }
 
@@ -129,28 +119,121 @@ bool KeyedFile::Impl::write_key_bytes(std::size_t k, std::uint8_t* bytes, std::s
     return true;
 }
 
-// Rewrites key file k with one entry taken out and/or one put in (either may be null).
+// Changes key file k in place: one entry taken out and/or one put in (either may be
+// null). Only the entries between the two places move, by one entry, a block at a time;
+// then the header takes the new count and checksum, and the file is flushed. The dirty
+// marker is on disk all the while, so a crash anywhere in here leaves a key file the
+// next open rebuilds from the data file, whose record is already flushed: the old
+// entry or the new one, never a mixture. Nothing here reads or writes more than the
+// entries that move, so the cost does not grow with the part of the file left alone.
 bool KeyedFile::Impl::replace_entry(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                                     std::uint32_t record_count) {
-    const keyed::KeyIndex& ix = keys[k];
+    const keyed::KeyIndex& ix = keys[k].base;
     const std::size_t es = entry_size(k);
-    const std::uint8_t* entries = ix.entries();
-    if (keys_damaged()) return false;  // a large key file is read whole here
-    std::vector<std::uint8_t> v(entries, entries + std::size_t{ix.count()} * es);
+    const std::uint32_t n = ix.count();
     std::uint64_t sum = ix.entry_sum();
+    // The entry taken out (n when none) and where the new one goes, as indexes of the
+    // entries as they stand.
+    std::uint32_t out = n;
     if (remove != nullptr) {
-        std::size_t i = lower_in(v, es, remove);
-        if (i < v.size() / es && std::memcmp(v.data() + i * es, remove, es) == 0) {
-            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i * es), v.begin() + static_cast<std::ptrdiff_t>((i + 1) * es));
-            sum -= keyed::entry_hash(remove, es);
+        const std::uint32_t i = ix.lower_bound(remove, es);
+        if (i < n && std::memcmp(ix.entry(i), remove, es) == 0) out = i;
+    }
+    const std::uint32_t in = insert != nullptr ? ix.lower_bound(insert, es) : n;
+    // The entries that move are read from the file as they stand. A key file with the
+    // digests of the catalogue as built is compared whole first, so that no differing
+    // byte is moved into place unnoticed.
+    if (k < key_digests.size() && key_digests[k]) (void)ix.entries();
+    if (keys_damaged()) return false;
+    if (out < n) sum -= keyed::entry_hash(remove, es);
+    if (insert != nullptr) sum += keyed::entry_hash(insert, es);
+    const std::uint32_t count = n - (out < n ? 1 : 0) + (insert != nullptr ? 1 : 0);
+
+    const std::string kp = key_path(k);
+    fileio::Fd fd(::open(kp.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    auto at = [&](std::uint64_t i) { return keyed::KEY_HEADER_SIZE + i * es; };
+    // Moves entries [from, to) by `by` entries (+1 towards the end, -1 towards the
+    // start), in blocks, starting from the end they move towards so that no entry is
+    // overwritten before it has moved.
+    std::vector<std::uint8_t> block;
+    auto move = [&](std::uint64_t from, std::uint64_t to, int by) {
+        const std::uint64_t per = std::max<std::uint64_t>(1, keyed::KEY_BLOCK / es);
+        block.resize(static_cast<std::size_t>(per * es));
+        for (std::uint64_t done = 0; done < to - from;) {
+            const std::uint64_t m = std::min(per, to - from - done);
+            const std::uint64_t first = by > 0 ? to - done - m : from + done;
+            const auto len = static_cast<std::size_t>(m * es);
+            if (!fileio::pread_full(fd.get(), block.data(), len, at(first)))
+                return fail(ferr::Damaged, "cannot read " + kp + ": " + fileio::errno_text(errno));
+            if (!fileio::pwrite_full(fd.get(), block.data(), len, by > 0 ? at(first + 1) : at(first - 1)))
+                return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+            step(WriteStep::KeyWritten);
+            done += m;
         }
+        return true;
+    };
+    std::uint64_t put = 0;  // where the new entry lands
+    bool moved = true;
+    if (out == n) {
+        moved = move(in, n, +1);
+        put = in;
+    } else if (insert == nullptr) {
+        moved = move(std::uint64_t{out} + 1, n, -1);
+    } else if (out < in) {
+        moved = move(std::uint64_t{out} + 1, in, -1);
+        put = in - 1;
+    } else {
+        moved = move(in, out, +1);
+        put = in;
     }
-    if (insert != nullptr) {
-        std::size_t i = lower_in(v, es, insert);
-        v.insert(v.begin() + static_cast<std::ptrdiff_t>(i * es), insert, insert + es);
-        sum += keyed::entry_hash(insert, es);
+    if (!moved) return false;
+    if (insert != nullptr && !fileio::pwrite_full(fd.get(), insert, es, at(put)))
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    if (count != record_count) return fail(ferr::Damaged, kp + " does not list every record");
+    if (count < n && ::ftruncate(fd.get(), static_cast<off_t>(at(count))) != 0)
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    keyed::KeyHeader h;
+    h.key_number = static_cast<std::uint32_t>(k + 1);
+    h.record_count = record_count;
+    h.record_size = static_cast<std::uint32_t>(rec_len);
+    h.entry_size = static_cast<std::uint32_t>(es);
+    h.spec_hash = keyed::key_spec_hash(spec.keys[k]);
+    h.entry_sum = sum;
+    const std::vector<std::uint8_t> header = keyed::key_file_bytes(h, nullptr, 0);
+    if (!fileio::pwrite_full(fd.get(), header.data(), header.size(), 0))
+        return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    step(WriteStep::KeyWritten);
+    if (::fdatasync(fd.get()) != 0) return fail(ferr::WriteFailed, kp + ": " + fileio::errno_text(errno));
+    step(WriteStep::KeyRenamed);
+    return true;
+}
+
+bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
+                                  std::uint32_t record_count) {
+    const keyed::KeyView& ix = keys[k];
+    const std::size_t es = entry_size(k);
+    std::vector<std::uint8_t> all;
+    all.reserve((std::size_t{ix.count()} + 1) * es);
+    std::uint64_t sum = 0;
+    bool inserted = insert == nullptr;
+    auto put = [&](const std::uint8_t* e) {
+        all.insert(all.end(), e, e + es);
+        sum += keyed::entry_hash(e, es);
+    };
+    for (std::uint32_t i = 0; i < ix.count(); ++i) {
+        const std::uint8_t* e = ix.entry(i);
+        if (ix.damaged()) return !keys_damaged();
+        if (!inserted && std::memcmp(insert, e, es) < 0) {
+            put(insert);
+            inserted = true;
+        }
+        if (remove != nullptr && std::memcmp(remove, e, es) == 0) continue;
+        put(e);
     }
-    return write_key_file(k, v.data(), v.size() / es, sum, record_count);
+    if (!inserted) put(insert);
+    if (all.size() / es != record_count) return fail(ferr::Damaged, key_path(k) + " does not list every record");
+    return write_key_file(k, all.data(), all.size() / es, sum, record_count);
 }
 
 // True (with Duplicate set) when a unique key of rec is already held by a record other
@@ -160,7 +243,7 @@ bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self) 
         if (!spec.keys[k].unique) continue;
         std::vector<std::uint8_t> probe(key_len[k]);
         keyed::encode_key(spec.keys[k], rec, probe.data());
-        const keyed::KeyIndex& ix = keys[k];
+        const keyed::KeyView& ix = keys[k];
         for (std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
              i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0; ++i)
             if (ix.position(i) != self) return !fail(ferr::Duplicate);
@@ -180,6 +263,9 @@ bool KeyedFile::create(const std::string& dir) {
     m.data = std::move(fd);
     m.is_open = true;
     m.records = 0;
+    if (m.spec.record_checks &&
+        !m.checks.create_from(m.checks_path(), static_cast<std::uint32_t>(m.rec_len), m.data.get(), 0))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k)
         if (!m.write_key_file(k, nullptr, 0, 0, 0)) return false;
     if (!m.clear_dirty()) return false;
@@ -226,6 +312,8 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // has compared it when it asked for the rebuild; whatever opened it, nothing is read
     // for the keys before every page has passed.
     if (!m.data_whole_ok()) return false;
+    // Nor from a record that differs from the one written (a file with check values).
+    if (m.checks.is_open() && !m.scan_records([](std::uint32_t, const std::uint8_t*) {})) return false;
     const std::size_t nkeys = m.spec.keys.size();
     std::vector<std::size_t> todo;
     for (std::size_t k = 0; k < nkeys; ++k)
@@ -387,16 +475,23 @@ bool KeyedFile::add() {
     m.step(WriteStep::DataWritten);
     if (::fdatasync(m.data.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.step(WriteStep::DataFlushed);
+    if (m.checks.is_open() && !m.checks.put(m.records, RecordChecks::value_of(m.buf.data(), m.rec_len)))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> e = m.make_entry(k, m.buf.data(), new_pos);
-        if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
+        if (m.spec.key_lag == 0) {
+            if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
+        } else if (new_pos - m.keys[k].base.count() > m.spec.key_lag) {
+            // Too far behind: the key file is written whole, with every record.
+            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) return false;
+        }  // else the key file stays as it is; the open takes the new entry from the record
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);
 
     const int key = m.cur_key;
     m.records = new_pos;
-    if (!m.load_keys()) return false;
+    if (!m.load_keys(false)) return false;
     m.cur_key = key;
     m.pos = new_pos;
     m.place_cursor(new_pos);
@@ -420,17 +515,21 @@ bool KeyedFile::change() {
     m.step(WriteStep::DataWritten);
     if (::fdatasync(m.data.get()) != 0) return m.fail(ferr::WriteFailed, fileio::errno_text(errno));
     m.step(WriteStep::DataFlushed);
+    if (m.checks.is_open() && !m.checks.put(at - 1, RecordChecks::value_of(m.buf.data(), m.rec_len)))
+        return m.fail(ferr::WriteFailed, m.checks.error_text());
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> before = m.make_entry(k, old.data(), at);
         std::vector<std::uint8_t> after = m.make_entry(k, m.buf.data(), at);
         if (before == after) continue;  // this key file still holds the truth
-        if (!m.replace_entry(k, before.data(), after.data(), m.records)) return false;
+        if (m.spec.key_lag == 0 ? !m.replace_entry(k, before.data(), after.data(), m.records)
+                                : !m.rewrite_key(k, before.data(), after.data(), m.records))
+            return false;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);
 
     const int key = m.cur_key;
-    if (!m.load_keys()) return false;
+    if (!m.load_keys(false)) return false;
     m.cur_key = key;
     m.pos = at;
     m.place_cursor(at);

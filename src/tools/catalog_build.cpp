@@ -14,10 +14,14 @@
 #include <ostream>
 #include <thread>
 
+#include "data/file_catalogue.h"
+#include "data/history_record.h"
 #include "data/record_io.h"
 #include "data/manifest.h"
 #include "storage/dir_lock.h"
 #include "storage/file_modes.h"
+#include "storage/keyed_io.h"
+#include "storage/record_checks.h"
 #include "tools/catalog.h"
 #include "tools/catalog_counter.h"
 #include "tools/progress.h"
@@ -163,6 +167,23 @@ std::string not_a_data_dir(const std::string& dir) {
 
 // The highest selection number (the LONG at the start of each whole 155-byte record) of
 // a history file; 0 when it holds none or cannot be read.
+// NAME.CHK for the NAME.DAT just written in dir: the check values of its records.
+bool write_record_checks(const std::string& dir, const std::string& name, std::string& error) {
+    const std::string dat = dir + "/" + name + ".DAT";
+    fileio::Fd fd(::open(dat.c_str(), O_RDONLY | O_CLOEXEC));
+    const FileLayout* layout = find_layout(name);
+    const auto size = static_cast<std::uint32_t>(layout ? layout->record_size + layout->memo_size
+                                                        : HISTORY_RECORD_SIZE);
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(dat, ec);
+    RecordChecks checks;
+    if (!fd.valid() || ec || !checks.create_from(RecordChecks::path_for(dat), size, fd.get(), bytes / size)) {
+        error = "cannot write " + name + ".CHK: " + (checks.error_text().empty() ? std::strerror(errno) : checks.error_text());
+        return false;
+    }
+    return true;
+}
+
 std::int32_t highest_in_history(const fs::path& history) {
     constexpr std::size_t kRecord = 155;
     std::int32_t high = 0;
@@ -342,10 +363,17 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     progress.finish();
     if (!keep_from.empty() && fs::exists(history)) {
         if (!copy_file(history, fs::path(tmp) / "HISTORY.DAT", error)) return fail();
+        // Its check values with it; without them the program takes them from it.
+        const fs::path checks = fs::path(keep_from) / "HISTORY.CHK";
+        if (fs::exists(checks) && !copy_file(checks, fs::path(tmp) / "HISTORY.CHK", error)) return fail();
         kept.push_back("HISTORY.DAT");
-    } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error, personal_modes().file)) {
+    } else if (!write_bytes(tmp + "/HISTORY.DAT", {}, error, personal_modes().file) ||
+               !write_record_checks(tmp, "HISTORY", error)) {
         return fail();
     }
+    if (std::find(kept.begin(), kept.end(), "MAILLIST.DAT") == kept.end() &&
+        !write_record_checks(tmp, "MAILLIST", error))
+        return fail();
     const fs::path counter_name = fs::path(keep_from) / COUNTER_NAME_FILE;
     if (!keep_from.empty() && fs::is_regular_file(counter_name)) {
         if (!copy_file(counter_name, fs::path(tmp) / COUNTER_NAME_FILE, error)) return fail();

@@ -20,16 +20,38 @@ bool date_and_time(const FieldDesc& f, const std::uint8_t* rec, std::string& cel
     const std::int64_t day = field_int(date_field, rec);
     cell.clear();
     if (day <= 0) return true;
-    char text[32];
+    // Digits written by hand: a million records make two million of these cells.
+    auto two = [&](std::int64_t v) {
+        cell += static_cast<char>('0' + v / 10 % 10);
+        cell += static_cast<char>('0' + v % 10);
+    };
     if (date) {
         const Ymd d = from_day_number(static_cast<std::int32_t>(day));
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        if (d.year < 0 || d.year > 9999) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+            cell = text;
+            return true;
+        }
+        two(d.year / 100);
+        two(d.year % 100);
+        cell += '-';
+        two(d.month);
+        cell += '-';
+        two(d.day);
     } else {
         const std::int64_t t = field_int(f, rec);  // hundredths of a second since midnight
-        std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(t / 360000),
-                      static_cast<long long>(t / 6000 % 60));
+        if (t < 0 || t / 360000 > 99) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(t / 360000),
+                          static_cast<long long>(t / 6000 % 60));
+            cell = text;
+            return true;
+        }
+        two(t / 360000);
+        cell += ':';
+        two(t / 6000 % 60);
     }
-    cell = text;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "tools/catalog.h"
 #include "tools/catalog_counter.h"
 #include "tools/catalog_readers.h"
+#include "tools/check_customer_files.h"
 #include "tools/catalog_sync.h"
 #include "tools/check_help_topics.h"
 #include "tools/check_history.h"
@@ -100,6 +101,7 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
             faults.back().file = f.file;
             faults.back().message = f.message;
         }
+        check_customer_files(dir, faults);
     } else {
         err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
         return 2;

@@ -160,6 +160,24 @@ std::string csv_field(std::string_view value, bool always_quote) {
     return out;
 }
 
+void append_csv_field(std::string& out, std::string_view value) {
+    bool quote = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+    for (std::size_t i = 0; !quote && i < value.size(); ++i) {
+        const char c = value[i];
+        quote = c == ',' || c == '"' || c == '\n' || c == '\r';
+    }
+    if (!quote) {
+        out += value;
+        return;
+    }
+    out += '"';
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 std::string csv_line(const std::vector<std::string>& cells, const std::vector<bool>& quoted) {
     std::string out;
     for (std::size_t k = 0; k < cells.size(); ++k) {

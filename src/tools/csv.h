@@ -76,5 +76,8 @@ std::string csv_field(std::string_view value, bool always_quote = false);
 
 // One record as a line of CSV ending in LF. `quoted[i]` forces quotes on field i.
 std::string csv_line(const std::vector<std::string>& cells, const std::vector<bool>& quoted = {});
+// csv_field(value) added to the end of `out`, for a writer that streams many rows
+// through one buffer.
+void append_csv_field(std::string& out, std::string_view value);
 
 }  // namespace rs::tools

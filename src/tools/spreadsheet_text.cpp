@@ -3,8 +3,8 @@
 
 namespace rs::tools {
 
-std::string text_cell(std::string text, TextCells mode) {
-    if (mode == TextCells::AsTyped || text.empty()) return text;
+bool read_as_formula(std::string_view text) {
+    if (text.empty()) return false;
     switch (text.front()) {
         case '=':
         case '+':
@@ -12,11 +12,14 @@ std::string text_cell(std::string text, TextCells mode) {
         case '@':
         case '\t':
         case '\r':
-            text.insert(text.begin(), '\'');
-            break;
+            return true;
         default:
-            break;
+            return false;
     }
+}
+
+std::string text_cell(std::string text, TextCells mode) {
+    if (mode == TextCells::Spreadsheet && read_as_formula(text)) text.insert(text.begin(), '\'');
     return text;
 }
 

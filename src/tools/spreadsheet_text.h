@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace rs::tools {
 
@@ -15,5 +16,8 @@ enum class TextCells {
 
 // The cell of a text (already in UTF-8, without its trailing blanks).
 std::string text_cell(std::string text, TextCells mode);
+// Whether a spreadsheet would take the text for a formula (its first character is = + -
+// @, a tab or a carriage return).
+bool read_as_formula(std::string_view text);
 
 }  // namespace rs::tools

@@ -320,9 +320,9 @@ TEST(GetRecNo, DamagedCounterContinuesAfterTheHistory) {
     for (const auto& c : cases) {
         TestProgram p(false);
         Context& ctx = p.ctx;
-        std::vector<std::uint8_t> hist(2 * 155 + 10, ' ');  // two records numbered 41 and 40, a torn tail
-        put_long(hist.data(), 41);
-        put_long(hist.data() + 155, 40);
+        std::vector<std::uint8_t> hist(2 * 155 + 10, ' ');  // two records numbered 40 and 41, a torn tail
+        put_long(hist.data(), 40);
+        put_long(hist.data() + 155, 41);
         put_long(hist.data() + 310, 5000);
         write_bytes(ctx.data_path("HISTORY.DAT"), hist);
         if (c.present) write_bytes(ctx.data_path("RECNUM.DAT"), c.counter);

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include "data/context.h"
+#include "data/history_file.h"
 #include "data/history_record.h"
 #include "data/manifest.h"
 #include "data/procedures.h"
@@ -467,6 +470,92 @@ TEST_F(OpenFiles, AHistoryRecordCutShortIsCutOffAtTheNextStart) {
     G_OPENFILES(ctx);
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), whole);
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// The history against its check values at start-up: one that fails is said on the
+// bottom line (a key goes on) and the files open as always; one that passes says nothing.
+TEST_F(OpenFiles, AHistoryThatFailsItsCheckIsSaidOnTheNoticeScreen) {
+    const std::string path = dir.path() + "/DATA/HISTORY.DAT";
+    std::vector<std::uint8_t> rec(HISTORY_RECORD_SIZE, ' ');
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        put_long(rec.data(), n);
+        std::string why;
+        ASSERT_TRUE(append_history(ctx.data_dir, rec.data(), &why)) << why;
+    }
+    G_OPENFILES(ctx);
+    EXPECT_EQ(display.lines.size(), 15u) << "nothing said of a sound history";
+    for (TableBase* t : ctx.tables()) t->close();
+
+    std::filesystem::resize_file(path, 2 * HISTORY_RECORD_SIZE);  // cut at a record boundary
+    display.lines.clear();
+    keys.push(key::Enter);
+    G_OPENFILES(ctx);
+    EXPECT_NE(std::find(display.lines.begin(), display.lines.end(),
+                        "HISTORY.DAT FAILS ITS CHECK: 1 RECORDS LOST FROM ITS END - PRESS A KEY"),
+              display.lines.end());
+    EXPECT_EQ(keys.remaining(), 0u);
+    for (TableBase* t : ctx.tables()) EXPECT_TRUE(t->is_open()) << t->name();
+}
+
+// A mailing list that fails its check values stops the program, naming the file and
+// what to do; a list of a DATA written before the values were kept gets them.
+TEST_F(OpenFiles, AMailingListThatFailsItsCheckStopsSayingHowToRecover) {
+    const std::string dat = dir.path() + "/DATA/MAILLIST.DAT", chk = dir.path() + "/DATA/MAILLIST.CHK";
+    G_OPENFILES(ctx);
+    for (const char* last : {"Adams", "Baker"}) {
+        ctx.MAI = MaiRecord{};
+        ctx.MAI.LAST_NAME = last;
+        ctx.MAI.MAIL_KEY = last;
+        ASSERT_TRUE(ctx.MAILLIST.add()) << ctx.MAILLIST.error_text();
+    }
+    for (TableBase* t : ctx.tables()) t->close();
+    const std::uintmax_t record = RecordTraits<MaiRecord>::record_size;
+    ASSERT_EQ(std::filesystem::file_size(chk), 16 + 2 * 8u);
+
+    // Written before the values were kept: made at the start, nothing said.
+    std::filesystem::remove(chk);
+    G_OPENFILES(ctx);
+    EXPECT_EQ(std::filesystem::file_size(chk), 16 + 2 * 8u);
+    for (TableBase* t : ctx.tables()) t->close();
+
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string says;
+    } cases[] = {
+        {"cut at a record boundary", [&] { std::filesystem::resize_file(dat, record); },
+         "MAILLIST.DAT holds 1 records and MAILLIST.CHK 2 check values: records have been lost from its end"},
+        {"a changed byte", [&] {
+             std::fstream f(dat, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(record + 2));
+             f.put('x');
+         }, "MAILLIST.DAT record 2 differs from the one written (its check value in MAILLIST.CHK)"},
+    };
+    std::ifstream in(dat, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dat, std::ios::binary | std::ios::trunc) << whole;
+        c.damage();
+        Context fresh{rt, dir.path() + "/DATA"};
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on";
+        } catch (const StopProgram& stop) {
+            const std::string message = stop.what();
+            EXPECT_EQ(message.rfind("Cannot Open MAILLIST - Error: File is damaged: " + c.says, 0), 0u) << message;
+            EXPECT_NE(message.find("restore MAILLIST.DAT and MAILLIST.CHK from a copy, or write them again from the "
+                                   "chain's PostgreSQL database"),
+                      std::string::npos)
+                << message;
+        }
+    }
 }
 
 }  // namespace

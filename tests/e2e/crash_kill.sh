@@ -18,6 +18,9 @@
 # program writes the snap only after the write returned), so the number of snaps seen
 # in its output says how far it got.
 # Usage: crash_kill.sh BUILD_DIR SOURCE_DIR
+# The mailing list starts with a few thousand other names (REVSCOUT_KILL_NAMES, default
+# 3000), whose key entries sort after the customers', so that each name added moves
+# entries across several blocks of the key file; those names must stay as they are.
 # (REVSCOUT_KILLS: kills wanted, default 300, shared by REVSCOUT_KILL_WORKERS workers,
 # default 3; REVSCOUT_KILL_SECONDS: time for them, default 60)
 set -u
@@ -44,6 +47,15 @@ mkdir -p "$work/base"
 cp -r "$src/catalog" "$work/catalog"
 # The mailing list asked and the history kept (columns 9 and 10 of CONFIG.csv).
 awk -F, 'BEGIN { OFS = "," } NR == 2 { $9 = 1; $10 = 1 } { print }' "$src/catalog/CONFIG.csv" >"$work/catalog/CONFIG.csv"
+# The other names: S and four letters, Sam R, keys S????SR.
+awk -v n="${REVSCOUT_KILL_NAMES:-3000}" 'BEGIN {
+    print "LAST_NAME,FIRST_NAME,INITIAL,ADDRESS,ADDRESS2,CITY,STATE,ZIP,MAIL_KEY"
+    a = "abcdefghijklmnopqrstuvwxyz"
+    for (i = 0; i < n; i++) {
+      l = "S" substr(a, int(i / 17576) % 26 + 1, 1) substr(a, int(i / 676) % 26 + 1, 1) \
+          substr(a, int(i / 26) % 26 + 1, 1) substr(a, i % 26 + 1, 1)
+      print l ",Sam,R," i + 1 " Oak Street,,Shelbyville,IL,62565," l "SR"
+    } }' >"$work/catalog/MAILLIST.csv"
 "$tool" build "$work/catalog" "$work/base/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
 
 # Customers: the first five letters of the last names differ, so each is one entry.
@@ -119,6 +131,7 @@ worker() {
   counter=2                               # the counter as checked last
   declare -A printed   # job file -> "vehicle,number" of the jobs checked
   declare -A numbers   # number -> job file it was printed in
+  "$tool" mailing "$w/run/DATA" | grep ',SR$' | cksum >"$w/others"
   kills=0 completed=0 checks=0 runs=0 jobs=0 leftovers=0
   run=0 delay=0
   # The baseline: the calibration run's two names and two records.
@@ -242,9 +255,12 @@ worker() {
         tried[$last]="${tried[$last]:-}|Run $run try $step"
       fi
     done
+    [ "$(grep ',SR$' "$w/mailing.csv" | cksum)" = "$(cat "$w/others")" ] ||
+      fail "the other names of the mailing list have changed"
     declare -A seen=()
     while IFS=, read -r l first initial address address2 city state zip key; do
       [ "$l" = LAST_NAME ] && continue
+      case $key in *SR) continue ;; esac
       [ -z "${seen[$key]:-}" ] || fail "the key $key is in the mailing list twice"
       seen[$key]=1
       [ "$first,$initial,$address2,$city,$state,$zip,$key" = "Pat,Q,,Springfield,IL,62704,${l:0:5}PQ" ] ||

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <stdlib.h>
+
 #include <csignal>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <cstring>
+#include <map>
 #include <set>
+#include <tuple>
+#include <stdexcept>
 
 #include "keyed_fixture.h"
 #include "storage/keyed_file.h"
@@ -292,6 +298,218 @@ TEST(KeyedFileCrash, ARebuildInterruptedIsRebuiltAgain) {
         }
     }
 }
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+using namespace rs::testing;
+
+// A list of a few thousand names, as the mailing list is kept: 124-byte records with a
+// unique 7-byte key at their end and check values. Its key file spans 17 blocks of
+// 4 KiB, so that an entry put in or taken out moves entries across several of them.
+constexpr std::uint32_t LIST_REC = 124;
+constexpr int LIST_NAMES = 6000;
+
+FileSpec list_spec(std::uint32_t key_lag = 0) {
+    FileSpec s;
+    s.name = "LIST";
+    s.record_size = LIST_REC;
+    s.keys.push_back({"LIS:KEY1", {{117, 7, SegType::String}}, true});
+    s.record_checks = true;
+    s.key_lag = key_lag;
+    return s;
+}
+
+// The key K and six digits (even ones for the names on file: record p has 2 (p - 1)).
+std::string list_key(int key) { return "K" + std::to_string(1000000 + key).substr(1); }
+
+// A record of that key, the address a tag of the version written.
+std::vector<std::uint8_t> list_record(int key, const std::string& address) {
+    std::vector<std::uint8_t> r(LIST_REC, ' ');
+    const std::string k = list_key(key);
+    std::memcpy(r.data(), k.data(), k.size());
+    std::memcpy(r.data() + 41, address.data(), std::min<std::size_t>(address.size(), 25));
+    std::memcpy(r.data() + 117, k.data(), 7);
+    return r;
+}
+
+// Key -> address of every record, read in key order (each record checked as it is read).
+std::map<std::string, std::string> list_contents(KeyedFile& f) {
+    std::map<std::string, std::string> out;
+    f.set_start(0);
+    std::string last;
+    while (f.next()) {
+        const std::string k(reinterpret_cast<const char*>(f.buffer()) + 117, 7);
+        EXPECT_LT(last, k) << "key order";
+        last = k;
+        std::string a(reinterpret_cast<const char*>(f.buffer()) + 41, 25);
+        a.erase(a.find_last_not_of(' ') + 1);
+        out[k] = a;
+    }
+    EXPECT_EQ(f.error_code(), ferr::NotAvailable) << f.error_text();
+    return out;
+}
+
+// A directory in memory where there is one: every interrupted write is followed by a
+// rebuild, and each flushes its files.
+class ScratchDir {
+public:
+    ScratchDir() {
+        const std::filesystem::path root = std::filesystem::is_directory("/dev/shm")
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (root / "revscout-list-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct ListOp {
+    const char* what;
+    std::uint32_t at;  // the record changed; 0 for an add
+    std::vector<std::uint8_t> record;
+    int steps;  // write steps at least: 4 for the record, one for each block of entries moved
+};
+
+std::vector<ListOp> list_ops() {
+    return {
+        {"an add in the middle of the keys", 0, list_record(6001, "new"), 12},
+        {"an add after every key", 0, list_record(999999, "new"), 6},
+        {"a change to a key far later", 10, list_record(11001, "moved"), 16},
+        {"a change to a key far earlier", 5000, list_record(1, "moved"), 16},
+        {"a change of the address only", 3000, list_record(2 * 2999, "v2"), 4},
+    };
+}
+
+// How the key file meets the write: changed in place (no lag allowed); left as it is,
+// the new entry taken from the data file at open (a lag of 8 allowed, the key file
+// one record behind); written whole (a lag of 1 allowed, the key file one behind).
+enum class KeyWrite { InPlace, Behind, Whole };
+
+class LongListCrash : public ::testing::TestWithParam<std::tuple<int, KeyWrite>> {};
+
+TEST_P(LongListCrash, AnAddOrChangeInterruptedAtEveryStepLeavesTheOldEntryOrTheNew) {
+    const ListOp op = list_ops()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const KeyWrite mode = std::get<1>(GetParam());
+    const std::uint32_t lag = mode == KeyWrite::InPlace ? 0 : mode == KeyWrite::Behind ? 8 : 1;
+    ScratchDir base;
+    {
+        std::vector<std::uint8_t> data;
+        for (int i = 0; i < LIST_NAMES; ++i) {
+            const std::vector<std::uint8_t> r = list_record(2 * i, "v1");
+            data.insert(data.end(), r.begin(), r.end());
+        }
+        write_bytes(base.file("LIST.DAT"), data);
+        KeyedFile f(list_spec());
+        ASSERT_FALSE(f.open(base.path()));  // no key file yet; the check values are made
+        ASSERT_EQ(f.error_code(), ferr::RebuildKeys) << f.error_text();
+        ASSERT_TRUE(f.rebuild_keys()) << f.error_text();
+        ASSERT_GT(std::filesystem::file_size(base.file("LIST.K1")), 16u * 4096);
+    }
+    if (mode != KeyWrite::InPlace) {
+        // One name added that the key file does not hold yet.
+        KeyedFile f(list_spec(8));
+        ASSERT_TRUE(f.open(base.path())) << f.error_text();
+        const std::vector<std::uint8_t> r = list_record(3333, "late");
+        std::memcpy(f.buffer(), r.data(), LIST_REC);
+        const auto size = std::filesystem::file_size(base.file("LIST.K1"));
+        ASSERT_TRUE(f.add()) << f.error_text();
+        ASSERT_EQ(std::filesystem::file_size(base.file("LIST.K1")), size) << "the key file is left as it is";
+    }
+    KeyedFile probe(list_spec(lag));
+    ASSERT_TRUE(probe.open(base.path())) << probe.error_text();
+    const std::map<std::string, std::string> before = list_contents(probe);
+    probe.close();
+    ASSERT_EQ(before.size(), std::size_t{LIST_NAMES} + (mode == KeyWrite::InPlace ? 0 : 1));
+
+    std::map<std::string, std::string> after = before;
+    if (op.at != 0) after.erase(list_key(2 * (static_cast<int>(op.at) - 1)));
+    std::string address(reinterpret_cast<const char*>(op.record.data()) + 41, 25);
+    address.erase(address.find_last_not_of(' ') + 1);
+    after[std::string(reinterpret_cast<const char*>(op.record.data()) + 117, 7)] = address;
+    std::set<WriteStep> steps;
+    int calls_seen = 0;
+    for (int n = 1;; ++n) {
+        const std::string label = std::string(op.what) + ", interrupted at call " + std::to_string(n);
+        ScratchDir dir;
+        for (const char* file : {"LIST.DAT", "LIST.K1", "LIST.CHK"})
+            std::filesystem::copy_file(base.file(file), dir.file(file));
+        bool crashed = false;
+        {
+            KeyedFile f(list_spec(lag));
+            ASSERT_TRUE(f.open(dir.path())) << label << ": " << f.error_text();
+            int calls = 0;
+            f.set_write_hook([&](WriteStep s) {
+                if (++calls == n) {
+                    crashed = true;
+                    steps.insert(s);
+                    throw Crash{};
+                }
+            });
+            try {
+                bool done = false;
+                if (op.at != 0) {
+                    ASSERT_TRUE(f.get_at(op.at)) << f.error_text();
+                    std::memcpy(f.buffer(), op.record.data(), LIST_REC);
+                    done = f.change();
+                } else {
+                    std::memcpy(f.buffer(), op.record.data(), LIST_REC);
+                    done = f.add();
+                }
+                EXPECT_TRUE(done) << label << ": " << f.error_text();
+            } catch (const Crash&) {
+            }
+            calls_seen = calls;
+        }
+        KeyedFile f(list_spec(lag));
+        if (!f.open(dir.path())) {
+            ASSERT_EQ(f.error_code(), ferr::RebuildKeys) << label << ": " << f.error_text();
+            ASSERT_TRUE(f.rebuild_keys()) << label << ": " << f.error_text();
+        }
+        const std::map<std::string, std::string> found = list_contents(f);
+        EXPECT_TRUE(found == before || found == after) << label << ": " << found.size() << " names";
+        EXPECT_EQ(found.size(), f.records()) << label;
+        if (!crashed) {
+            EXPECT_EQ(found, after) << label;
+            break;
+        }
+        // The file takes the next write and opens cleanly after it.
+        const std::vector<std::uint8_t> next = list_record(7777, "next");
+        std::memcpy(f.buffer(), next.data(), LIST_REC);
+        EXPECT_TRUE(f.add()) << label << ": " << f.error_text();
+        KeyedFile again(list_spec(lag));
+        EXPECT_TRUE(again.open(dir.path())) << label << ": " << again.error_text();
+    }
+    const bool key_written = op.steps > 4 && !(mode == KeyWrite::Behind && op.at == 0);
+    if (mode == KeyWrite::InPlace) {
+        EXPECT_GE(calls_seen, op.steps) << op.what;
+    }
+    EXPECT_EQ(steps.count(WriteStep::KeyWritten) + steps.count(WriteStep::KeyRenamed), key_written ? 2u : 0u)
+        << op.what << ": the key file is interrupted while it is written and after";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWrite, LongListCrash,
+                         ::testing::Combine(::testing::Range(0, 5),
+                                            ::testing::Values(KeyWrite::InPlace, KeyWrite::Behind, KeyWrite::Whole)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, KeyWrite>>& param) {
+                             const KeyWrite m = std::get<1>(param.param);
+                             return "write" + std::to_string(std::get<0>(param.param)) +
+                                    (m == KeyWrite::InPlace ? "_InPlace" : m == KeyWrite::Behind ? "_Behind" : "_Whole");
+                         });
 
 }  // namespace
 }  // namespace rs

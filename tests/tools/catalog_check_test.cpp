@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "data/history_file.h"
 #include "data/history_record.h"
+#include "data/record_io.h"
 #include "storage/keyed_file.h"
 #include "tools/catalog_model.h"
 
@@ -214,7 +216,11 @@ TEST(CatalogCheck, TheMailingListAndTheHistoryHoldOnlyWhatAKeyboardTypes) {
             if (f.type == FieldType::String) set_field_text(f, bytes, f.name == "VEH_YEAR_MAKE" ? vehicle : "");
         return rec;
     };
+    // Records planted by hand have no check values: without the check files they are
+    // not checked yet (a warning), which leaves the texts to judge.
     write_text(data / "HISTORY.DAT", history_record("1969 Camaro") + history_record("1970 Chevelle"));
+    fs::remove(data / "HISTORY.CHK");
+    fs::remove(data / "MAILLIST.CHK");
     ToolRun clean = run_tool({"check", data.string()});
     EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
 
@@ -233,7 +239,11 @@ TEST(CatalogCheck, TheMailingListAndTheHistoryHoldOnlyWhatAKeyboardTypes) {
                      "HISTORY.DAT:record 2: VEH_YEAR_MAKE: control character 0x7F in the text",
                      "HISTORY.DAT:record 3: VEH_YEAR_MAKE: control character 0x1B in the text",
                      "HISTORY.DAT:record 4: warning: a partial record of 10 of 155 bytes at the end (a write cut "
-                     "short); the history readers leave it out"}))
+                     "short); the history readers leave it out",
+                     "MAILLIST.CHK: warning: is missing: the records of MAILLIST.DAT are not checked yet (the "
+                     "program makes it at its next start)",
+                     "HISTORY.CHK: warning: is missing: the records of HISTORY.DAT are not checked yet (the program "
+                     "makes it at its next start)"}))
         << r.out;
 }
 
@@ -279,6 +289,58 @@ TEST(CatalogCheck, AnInterruptedWriteIsReportedAndLeftAsItIs) {
         EXPECT_EQ(read_text(data / "MAILLIST.DAT"), c.file);
         EXPECT_EQ(read_text(data / "MAILLIST.DIRTY"), marker);
     }
+}
+
+// The mailing list and the history against their check values: every record compared,
+// a record changed and a file cut short reported where they are; a check file not made
+// yet is a warning.
+TEST(CatalogCheck, TheMailingListAndTheHistoryAreComparedWithTheirCheckValues) {
+    ScratchDir dir;
+    const fs::path data = dir / "DATA";
+    ASSERT_EQ(run_tool({"build", fixture_dir().string(), data.string()}).status, 0);
+    const FileInfo& mail = *std::find_if(catalogue_files().begin(), catalogue_files().end(),
+                                         [](const FileInfo& f) { return f.name == "MAILLIST"; });
+    {
+        KeyedFile f(mail.spec);
+        ASSERT_TRUE(f.open(data.string())) << f.error_text();
+        for (char c : {'A', 'B', 'C'}) {
+            std::fill_n(f.buffer(), mail.bytes(), std::uint8_t{' '});
+            f.buffer()[0] = static_cast<std::uint8_t>(c);
+            f.buffer()[117] = static_cast<std::uint8_t>(c);
+            ASSERT_TRUE(f.add()) << f.error_text();
+        }
+    }
+    std::vector<std::uint8_t> rec(HISTORY_RECORD_SIZE, ' ');
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        put_long(rec.data(), n);
+        std::string why;
+        ASSERT_TRUE(append_history(data.string(), rec.data(), &why)) << why;
+    }
+    ToolRun clean = run_tool({"check", data.string()});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+
+    std::string names = read_text(data / "MAILLIST.DAT");
+    names[124 + 5] = 'x';  // record 2
+    write_text(data / "MAILLIST.DAT", names);
+    std::string history = read_text(data / "HISTORY.DAT");
+    write_text(data / "HISTORY.DAT", history.substr(0, 2 * HISTORY_RECORD_SIZE));
+    ToolRun r = run_tool({"check", data.string()});
+    EXPECT_EQ(r.status, 1);
+    const Lines lines = r.out_lines();
+    for (const char* says :
+         {"MAILLIST.DAT: record 2 differs from the one written (MAILLIST.CHK)",
+          "HISTORY.DAT: holds 2 records and HISTORY.CHK 3 check values: records have been lost from its end"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), says), lines.end()) << r.out;
+
+    write_text(data / "HISTORY.DAT", history);
+    fs::remove(data / "HISTORY.CHK");
+    names[124 + 5] = ' ';
+    write_text(data / "MAILLIST.DAT", names);
+    ToolRun w = run_tool({"check", data.string()});
+    EXPECT_EQ(w.status, 0) << w.out;
+    EXPECT_EQ(w.out_lines(), (Lines{"HISTORY.CHK: warning: is missing: the records of HISTORY.DAT are not checked "
+                                    "yet (the program makes it at its next start)"}));
 }
 
 }  // namespace
