@@ -117,7 +117,7 @@ cupsd_pid=$!
 end=$((SECONDS + 120))
 until [ -S "$sock" ] && lpstat -r 2>/dev/null | grep -q "is running"; do
   if ! kill -0 "$cupsd_pid" 2>/dev/null || [ $SECONDS -ge $end ]; then
-    echo "FAIL: cupsd did not come up: $(tail -3 "$c/log/stdout" "$c/log/error_log" 2>/dev/null | tr '\n' ' ')"
+    echo "FAIL: cupsd did not come up: $(cat "$c/log/stdout" "$c/log/error_log" 2>/dev/null | tail -n 3 | tr '\n' ' ')"
     exit 1
   fi
   sleep 0.1
