@@ -194,6 +194,63 @@ TEST_F(ManifestFile, AStructureSignedAgainButLaidOutOtherwiseIsRefused) {
     EXPECT_EQ(read(&why), ManifestState::Loaded) << "signed again as it was: " << why;
 }
 
+// A number is written without leading zeros, so one that has them was not written by
+// the program: refused, also where the whole structure is laid out again around it (every
+// offset moved on for the longer line) and signed, so that nothing else gives it away.
+TEST_F(ManifestFile, ANumberWithALeadingZeroIsRefusedInAnOtherwiseSoundStructure) {
+    struct Entry {
+        std::string name;
+        std::uint64_t size;
+    };
+    std::vector<Entry> files;
+    for (const std::string& l : split_lines(text.substr(0, structure_end))) {
+        if (!l.starts_with("FILE ")) continue;
+        std::istringstream in(l.substr(5));
+        Entry e;
+        in >> e.name >> e.size;
+        files.push_back(e);
+    }
+    ASSERT_EQ(files.size(), manifest_files().size());
+    // The structure laid out with `prefix` before the size (or the offset) of `file`.
+    enum Field { Size, Offset };
+    const auto laid_out = [&](const std::string& file, Field field, const std::string& prefix) {
+        std::string structure;
+        for (std::size_t length = 0;;) {
+            structure = "RSMANIFEST 3 65536\n";
+            std::uint64_t at = length + 69;
+            for (const Entry& e : files) {
+                std::string size = std::to_string(e.size), offset = std::to_string(at);
+                if (e.name == file) (field == Size ? size : offset).insert(0, prefix);
+                structure += "FILE " + e.name + " " + size + " " + offset + "\n";
+                at += (e.size + MANIFEST_PAGE - 1) / MANIFEST_PAGE * 74;  // a page line with its check value
+            }
+            if (structure.size() == length) break;
+            length = structure.size();
+        }
+        return structure;
+    };
+    ASSERT_EQ(laid_out("", Size, ""), text.substr(0, structure_end)) << "laid out as the program lays it out";
+    struct Case {
+        const char* what;
+        std::string file;
+        Field field;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"a size with a leading zero", "CAMFILE.DAT", Size, "0"},
+        {"a size of several pages with leading zeros", "TOPIC.DAT", Size, "00"},
+        {"an empty file's size as 00", "ENGMAKE.DAT", Size, "0"},
+        {"an offset with a leading zero", "CAMFILE.DAT", Offset, "0"},
+        {"the last file's offset with a leading zero", files.back().name, Offset, "0"},
+    };
+    for (const Case& c : cases) {
+        write_signed(laid_out(c.file, c.field, c.prefix));
+        std::string why;
+        EXPECT_EQ(read(&why), ManifestState::Damaged) << c.what;
+        EXPECT_EQ(why, "is not laid out as a manifest") << c.what;
+    }
+}
+
 TEST_F(ManifestFile, AVersionOneManifestIsRefused) {
     // The same files as version 1 laid them out: each FILE line followed by its page
     // lines, the END digest over all of them.

@@ -21,8 +21,9 @@
 # The mailing list starts with a few thousand other names (REVSCOUT_KILL_NAMES, default
 # 3000), whose key entries sort after the customers', so that each name added moves
 # entries across several blocks of the key file; those names must stay as they are.
-# (REVSCOUT_KILLS: kills wanted, default 300, shared by REVSCOUT_KILL_WORKERS workers,
-# default 3; REVSCOUT_KILL_SECONDS: time for them, default 60)
+# (REVSCOUT_KILLS: kills to land, default 300, shared by REVSCOUT_KILL_WORKERS workers,
+# default 3; REVSCOUT_HANG_SECONDS: time after which a run or check that has not ended
+# is taken for hung, default 120)
 set -u
 build=$(cd "$1" 2>/dev/null && pwd) || build=$1
 src=$(cd "$2" 2>/dev/null && pwd) || src=$2
@@ -38,10 +39,11 @@ want=${REVSCOUT_KILLS:-300}
 # Workers, each over a DATA directory of its own (the runs wait on the disk, so they
 # overlap well).
 workers=${REVSCOUT_KILL_WORKERS:-3}
-# A loaded machine (or a sanitizer build, whose runs take four times as long) gets
-# fewer kills in the time the test may take, never fewer than a third of those wanted.
-budget_ms=${REVSCOUT_KILL_SECONDS:-60}000
-least=$((want / 3))
+# Every kill lands however slow the machine is (a sanitizer build's runs take four
+# times as long); the only time limit is the one that ends a run or check that hangs.
+hang=${REVSCOUT_HANG_SECONDS:-120}
+# limited CMD...: CMD, ended (status 124) when it has not ended after $hang seconds.
+limited() { timeout -k 5 "$hang" "$@"; }
 
 mkdir -p "$work/base"
 cp -r "$src/catalog" "$work/catalog"
@@ -108,9 +110,10 @@ worker() {
   # The length of a whole run, to spread the kills over it.
   script_for 0 Adams Baker >"$w/keys"
   start=$(now_ms)
-  (cd "$w/run" && "$bin" --keys "$w/keys" --printer "$printer" >"$w/out" 2>"$w/err")
+  (cd "$w/run" && limited "$bin" --keys "$w/keys" --printer "$printer" >"$w/out" 2>"$w/err")
   status=$?
   span=$(($(now_ms) - start))
+  [ $status -ne 124 ] || { echo "FAIL: the scripted run hung (not ended after $hang s)"; return 1; }
   [ $status -eq 0 ] || { echo "FAIL: the scripted run ends with status $status: $(head -c 300 "$w/err")"; return 1; }
   [ "$(grep -c '^--- screen' "$w/out")" -eq 4 ] || { echo "FAIL: the scripted run does not reach its four snaps"; return 1; }
   [ "$span" -ge 5 ] || span=5
@@ -138,8 +141,7 @@ worker() {
   on_file[Adams]="Run 0 try 1"
   on_file[Baker]="Run 0 try 2"
 
-  began=$(now_ms)
-  while [ $kills -lt "$share" ] && [ $runs -lt $((share * 3)) ] && [ $(($(now_ms) - began)) -lt "$budget_ms" ]; do
+  while [ $kills -lt "$share" ] && [ $runs -lt $((share * 3)) ]; do
     run=$((runs + 1))
     runs=$run
     last1=${lasts[RANDOM % ${#lasts[@]}]}
@@ -170,14 +172,17 @@ worker() {
 
     # A fresh start opens every file (rebuilding keys an interrupted write left stale).
     checks=$((checks + 1))
-    if ! (cd "$w/run" && echo Esc | "$bin" --keys - >"$w/fresh.out" 2>"$w/fresh.err"); then
-      fail "a fresh start does not open the files: $(head -c 300 "$w/fresh.err")"
-    fi
+    (cd "$w/run" && echo Esc | limited "$bin" --keys - >"$w/fresh.out" 2>"$w/fresh.err")
+    case $? in
+      0) ;;
+      124) fail "a fresh start hung (not ended after $hang s)" ;;
+      *) fail "a fresh start does not open the files: $(head -c 300 "$w/fresh.err")" ;;
+    esac
 
     # The history: whole records, the old ones unchanged, numbers rising and unique.
     checks=$((checks + 1))
-    "$tool" history "$w/run/DATA" >"$w/history.csv" 2>"$w/history.err" ||
-      fail "revscout-catalog history fails: $(cat "$w/history.err")"
+    limited "$tool" history "$w/run/DATA" >"$w/history.csv" 2>"$w/history.err" ||
+      fail "revscout-catalog history fails (status $?): $(cat "$w/history.err")"
     [ ! -s "$w/history.err" ] && [ $(($(stat -c %s "$w/run/DATA/HISTORY.DAT") % 155)) -eq 0 ] ||
       fail "the history holds a partial record: $(cat "$w/history.err")"
     rows=$(($(wc -l <"$w/history.csv") - 1))
@@ -242,8 +247,8 @@ worker() {
 
     # The mailing list: each key once, every acknowledged name with its address.
     checks=$((checks + 1))
-    "$tool" mailing "$w/run/DATA" >"$w/mailing.csv" 2>"$w/mailing.err" ||
-      fail "revscout-catalog mailing fails: $(cat "$w/mailing.err")"
+    limited "$tool" mailing "$w/run/DATA" >"$w/mailing.csv" 2>"$w/mailing.err" ||
+      fail "revscout-catalog mailing fails (status $?): $(cat "$w/mailing.err")"
     [ ! -s "$w/mailing.err" ] || fail "the mailing list: $(cat "$w/mailing.err")"
     step=0
     for last in "$last1" "$last2"; do
@@ -302,6 +307,6 @@ echo "crash test: $workers workers, $runs runs, $kills killed by SIGKILL at rand
   "before their kill, in $((($(now_ms) - began) / 1000)) s; $checks checks after the kills;" \
   "$records history records, $names mailing-list names, $jobs print jobs in the end" \
   "($leftovers unnamed job files left by kills while a job was written)"
-[ $kills -ge "$least" ] || { echo "FAIL: only $kills kills landed in $runs runs"; exit 1; }
+[ $kills -ge "$want" ] || { echo "FAIL: only $kills of $want kills landed in $runs runs (the runs end too soon)"; exit 1; }
 if [ $failures -eq 0 ]; then echo "crash test: all checks passed"; exit 0; fi
 exit 1

@@ -4,7 +4,8 @@
 # whose device is a file (FileDevice Yes) and whose only filter passes the job through.
 # The recommendation printed with --printer lp:QUEUE from the report menu must arrive
 # in that file byte for byte as the same report printed into a spool directory.
-# Exits 77 (skipped) when CUPS is not installed or its scheduler cannot run here.
+# Exits 77 (skipped) only when CUPS is not installed; a scheduler that is installed and
+# does not come up is a failure.
 # Usage: cups_print.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(cd "$1" 2>/dev/null && pwd) || build=$1
@@ -107,20 +108,20 @@ export CUPS_SERVER=$sock
 unset PRINTER LPDEST
 
 "$cupsd_bin" -t -c "$c/etc/cupsd.conf" -s "$c/etc/cups-files.conf" >"$c/log/test" 2>&1 || {
-  echo "skipped: cupsd does not accept a configuration of its own here: $(tail -2 "$c/log/test")"
-  exit 77
+  echo "FAIL: cupsd does not accept a configuration of its own: $(tail -2 "$c/log/test")"
+  exit 1
 }
 "$cupsd_bin" -f -c "$c/etc/cupsd.conf" -s "$c/etc/cups-files.conf" >"$c/log/stdout" 2>&1 &
 cupsd_pid=$!
-for _ in $(seq 100); do
-  [ -S "$sock" ] && lpstat -r 2>/dev/null | grep -q "is running" && break
-  kill -0 "$cupsd_pid" 2>/dev/null || break
+# Up when it answers on its socket; a loaded machine gets two minutes for that.
+end=$((SECONDS + 120))
+until [ -S "$sock" ] && lpstat -r 2>/dev/null | grep -q "is running"; do
+  if ! kill -0 "$cupsd_pid" 2>/dev/null || [ $SECONDS -ge $end ]; then
+    echo "FAIL: cupsd did not come up: $(cat "$c/log/stdout" "$c/log/error_log" 2>/dev/null | tail -n 3 | tr '\n' ' ')"
+    exit 1
+  fi
   sleep 0.1
 done
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-  echo "skipped: cupsd cannot run here: $(tail -3 "$c/log/stdout" "$c/log/error_log" 2>/dev/null | tr '\n' ' ')"
-  exit 77
-fi
 "$lpadmin_bin" -p revscout_test -E -v "file://$c/out/printed.txt" -P "$c/revtest.ppd" 2>"$c/log/lpadmin" || {
   fail "lpadmin cannot add the test queue: $(cat "$c/log/lpadmin")"
   exit 1
@@ -153,9 +154,10 @@ done
 grep -q "did not take the report" "$work/lp.out" && fail "lp: the pop-up of a failed printer came: $(grep -A2 "did not take" "$work/lp.out")"
 [ ! -e "$work/lp/PRINT" ] || fail "lp: the job was spooled to PRINT instead of printed"
 
-# The scheduler hands the job to its printer soon after lp returns.
-for _ in $(seq 150); do
-  lpstat -W completed -o revscout_test 2>/dev/null | grep -q "revscout_test-" && [ -s "$c/out/printed.txt" ] && break
+# The scheduler hands the job to its printer soon after lp returns (two minutes at most).
+end=$((SECONDS + 120))
+until lpstat -W completed -o revscout_test 2>/dev/null | grep -q "revscout_test-" && [ -s "$c/out/printed.txt" ]; do
+  [ $SECONDS -ge $end ] && break
   sleep 0.1
 done
 [ -s "$c/out/printed.txt" ] || fail "nothing arrived at the printer: $(grep -E '^E ' "$c/log/error_log" | tail -3)"

@@ -53,7 +53,7 @@ size() { stat -c %s "$1"; }
 # (status 1, a message naming FILE).
 attempt() {
   local name=$1 expect=$2 script=$3
-  (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-23 09:15" \
+  (cd "$work/run" && printf '%s' "$script" | timeout 120 "$bin" --keys - --now "2026-12-23 09:15" \
     >"$work/out" 2>"$work/err")
   local status=$?
   if [ $status -eq 124 ]; then

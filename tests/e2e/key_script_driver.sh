@@ -62,6 +62,14 @@ run 0 'Esc'
 [ -f "$work/run/DATA/CAMFILE.K1" ] || fail "the CAMFILE keys were not rebuilt"
 rm "$work/run/DATA/TECHNOTE.DAT"
 run 0 'Esc'
+# Created as an empty file of notes, with its key file, that the next start opens as it is.
+[ -f "$work/run/DATA/TECHNOTE.DAT" ] && [ ! -s "$work/run/DATA/TECHNOTE.DAT" ] ||
+  fail "the missing notes file was not created empty: $(ls -l "$work/run/DATA/TECHNOTE.DAT" 2>&1)"
+[ -s "$work/run/DATA/TECHNOTE.K1" ] || fail "the new notes file has no key file"
+notes_made=$(cksum "$work/run/DATA/TECHNOTE.DAT" "$work/run/DATA/TECHNOTE.K1")
+run 0 'Esc'
+[ "$(cksum "$work/run/DATA/TECHNOTE.DAT" "$work/run/DATA/TECHNOTE.K1")" = "$notes_made" ] ||
+  fail "the notes file made was not opened as it was at the next start"
 for f in TOPIC MAILLIST; do
   fresh_data
   rm "$work/run/DATA/$f.DAT"
@@ -72,14 +80,27 @@ rm -rf "$work/run/DATA"
 run 1 'Esc'
 grep -q 'Cannot Open ENGMAKE - Error: ' "$work/err" || fail "no DATA: $(cat "$work/err")"
 
-# A second RevScout on the same DATA is refused.
+# A second RevScout on the same DATA is refused. The lock is held (by flock, the call
+# the program locks with) until the test lets it go.
 fresh_data
-flock "$work/run/DATA/REVSCOUT.LCK" sleep 3 &
+lock=$work/run/DATA/REVSCOUT.LCK
+flock "$lock" sh -c ': >"$1/held"; while [ ! -e "$1/release" ] && [ -d "$1" ]; do sleep 0.05; done' sh "$work" &
 holder=$!
-for _ in $(seq 50); do [ -f "$work/run/DATA/REVSCOUT.LCK" ] && break; sleep 0.05; done
-run 1 'Esc'
-grep -qi 'another revscout' "$work/err" || fail "a second program was not refused: $(cat "$work/err")"
-kill "$holder" 2>/dev/null; wait "$holder" 2>/dev/null
+end=$((SECONDS + 60))
+until [ -e "$work/held" ]; do
+  if [ $SECONDS -ge $end ] || ! kill -0 "$holder" 2>/dev/null; then break; fi
+  sleep 0.05
+done
+if [ -e "$work/held" ] && ! flock -n "$lock" true; then
+  run 1 'Esc'
+  grep -qi 'another revscout' "$work/err" || fail "a second program was not refused: $(cat "$work/err")"
+else
+  fail "the lock on DATA was not held within a minute"
+fi
+: >"$work/release"
+wait "$holder" || fail "the lock's holder ended with status $?"
+# Let go, the lock is the program's again.
+run 0 'Esc'
 
 if [ $failures -eq 0 ]; then echo "key-script driver: all checks passed"; exit 0; fi
 exit 1

@@ -49,6 +49,39 @@ for t in tmux-256color xterm linux vt100; do
 done
 [ ${#terms[@]} -gt 0 ] || skip "no terminal description for tmux-256color, xterm, linux or vt100"
 
+# The clock runs while the help window is open, but not inside it. A second program,
+# over a copy of DATA on a tmux server of its own, shows its clock on the main menu,
+# then keeps its help window open while the checks below run, and until a minute has
+# gone by: a clock drawn over the window would be seen there. Once the window is closed
+# the clock must show a later time, so that a clock that never ticks fails.
+CLOCK_SERVER=$TMUX_SERVER-clock
+tc() { tmux -L "$CLOCK_SERVER" "$@"; }
+trap 'tc kill-server 2>/dev/null; cleanup' EXIT
+clock_row() { tc capture-pane -p -t app | sed -n 2p; }
+clock_now() { local l; l=$(clock_row); printf '%s' "${l:2:7}"; }  # row 2, columns 3 to 9
+clock_box() { local l; l=$(clock_row); printf '%s' "${l:3:6}"; }  # the help window's corner
+clock_fail() { echo "--- screen of the clock's program ---"; tc capture-pane -p -t app; fail "$1"; }
+mkdir -p "$WORK/clock"
+cp -r "$WORK/DATA" "$WORK/clock/DATA"
+[ -f "$WORK/VANTO.HLP" ] && cp "$WORK/VANTO.HLP" "$WORK/clock/"
+tc -f /dev/null start-server \; set -g status off \; set -g remain-on-exit on \; \
+  new-session -d -s app -x 80 -y 25 -c "$WORK/clock" -e LANG=C.UTF-8 \
+  "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the clock's program"
+clock_re='^ ?(1[0-2]|[1-9]):[0-5][0-9][AP]M$'
+end=$((SECONDS + 30))
+until tc capture-pane -p -t app | grep -q "Main Menu" && clock_now | grep -qE "$clock_re"; do
+  [ $SECONDS -ge $end ] && clock_fail "the main menu shows no clock at row 2, column 3: '$(clock_now)'"
+  sleep 0.05
+done
+clock_before=$(clock_now)
+tc send-keys -t app F1
+end=$((SECONDS + 30))
+until tc capture-pane -p -t app | grep -q "Help: MENU"; do
+  [ $SECONDS -ge $end ] && clock_fail "F1 did not open the help of the main menu"
+  sleep 0.05
+done
+clock_opened=$SECONDS
+
 first=1
 for t in "${terms[@]}"; do
   T="TERM=$t"
@@ -60,11 +93,6 @@ for t in "${terms[@]}"; do
   noise a
   tm send-keys -t app F1
   wait_for "Help: MENU" || fail "$T: after Alt+A, Esc [ 9 9 ~ and F12 the main menu did not show its help on F1"
-  if [ $first -eq 1 ]; then
-    # The clock runs while the help window is open, but not inside it.
-    sleep 1.3
-    [ "$(cells 2 4 6)" = "╔═════" ] || fail "$T: the clock shows through the help window: '$(cells 2 1 12)'"
-  fi
   tm send-keys -t app x
   wait_gone "Help: MENU" || fail "$T: a key did not close the help"
   # Keys the program has no use for close the help too, and are not acted on.
@@ -80,11 +108,12 @@ for t in "${terms[@]}"; do
     # Keys typed while the too-small notice shows are not acted on.
     tm resize-window -t app -x 70 -y 25
     wait_for "70 x 25" || fail "$T: no notice at 70 x 25"
+    read_before=$(app_read)
     tm send-keys -t app Enter
-    sleep 0.5
+    wait_read "$read_before" || fail "$T: the program did not read the Enter typed under the notice"
     tm resize-window -t app -x 80 -y 25
     wait_for "Main Menu" || fail "$T: the main menu did not come back"
-    sleep 0.5
+    wait_settled || fail "$T: the program did not settle after the resize"
     screen_now | grep -q "Cam Selection Worksheet" && fail "$T: Enter typed under the notice opened the worksheet"
   fi
 
@@ -132,5 +161,32 @@ for t in "${terms[@]}"; do
   tm send-keys -t app Escape
   expect_restored 0
   first=0
+done
+
+# The clock's program: its help window open for a minute at least, the clock never in it.
+until [ $SECONDS -ge $((clock_opened + 61)) ]; do
+  [ "$(clock_box)" = "╔═════" ] || clock_fail "the clock shows through the help window: '$(clock_now)'"
+  sleep 0.2
+done
+[ "$(clock_box)" = "╔═════" ] || clock_fail "the clock shows through the help window: '$(clock_now)'"
+# minutes h:mmAM: the minute of the day a clock reading stands for.
+minutes() {
+  local t=${1# } h m
+  h=${t%%:*} m=${t#*:}
+  m=${m%?M}
+  h=$((10#$h % 12))
+  [ "${t: -2}" = PM ] && h=$((h + 12))
+  echo $((h * 60 + 10#$m))
+}
+tc send-keys -t app x
+end=$((SECONDS + 30))
+for (( ; ; )); do
+  if ! tc capture-pane -p -t app | grep -q "Help: MENU" && clock_now | grep -qE "$clock_re"; then
+    # A minute or more after the window opened; the clock may also have crossed midnight.
+    passed=$((($(minutes "$(clock_now)") - $(minutes "$clock_before") + 1440) % 1440))
+    [ $passed -ge 1 ] && [ $passed -le 10 ] && break
+  fi
+  [ $SECONDS -ge $end ] && clock_fail "the clock did not move on from '$clock_before' while the help was open: '$(clock_now)'"
+  sleep 0.05
 done
 echo "PASS: $E2E_NAME (${terms[*]})"

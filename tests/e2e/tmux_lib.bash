@@ -66,10 +66,10 @@ start_app() {
     "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the program"
 }
 
-# wait_for REGEX [SECONDS]: polls the screen until a line matches (default 10 s);
-# gives up at once when the program has ended.
+# wait_for REGEX [SECONDS]: polls the screen until a line matches (default 30 s: a
+# sanitizer build on two busy cores is slow); gives up at once when the program has ended.
 wait_for() {
-  local end=$((SECONDS + ${2:-10}))
+  local end=$((SECONDS + ${2:-30}))
   until tm capture-pane -p -t app | grep -qE -- "$1"; do
     [ $SECONDS -ge $end ] && return 1
     [ "$(tm display -p -t app '#{pane_dead}')" = 1 ] && ! tm capture-pane -p -t app | grep -qE -- "$1" && return 1
@@ -79,8 +79,71 @@ wait_for() {
 
 # wait_dead [SECONDS]: polls until the program has ended.
 wait_dead() {
-  local end=$((SECONDS + ${1:-10}))
+  local end=$((SECONDS + ${1:-30}))
   until [ "$(tm display -p -t app '#{pane_dead}')" = 1 ]; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# app_pid: the process id of the program in the pane (the wrapper's child).
+app_pid() {
+  local pane d pid comm state ppid
+  pane=$(tm display -p -t app '#{pane_pid}') || return 1
+  for d in /proc/[0-9]*; do
+    read -r pid comm state ppid _ <"$d/stat" 2>/dev/null || continue
+    [ "$ppid" = "$pane" ] && [ "$comm" = "(revscout)" ] && { echo "$pid"; return 0; }
+  done
+  return 1
+}
+
+# app_read: the bytes the program has read so far (keys, and files it opens).
+app_read() { sed -n 's/^rchar: //p' "/proc/$(app_pid)/io" 2>/dev/null; }
+
+# wait_read BYTES [SECONDS]: polls until the program has read more than BYTES (what
+# app_read said before a key was sent): the key has left the terminal for the program.
+wait_read() {
+  local end=$((SECONDS + ${2:-30})) now
+  for (( ; ; )); do
+    now=$(app_read)
+    [ -n "$now" ] && [ "$now" -gt "$1" ] && return 0
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# tty_queues: the bytes waiting in the pane's terminal, "IN OUT": typed and not yet
+# read by the program, written by the program and not yet taken by tmux.
+tty_queues() {
+  perl -MFcntl -e 'sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or exit 1;
+    my ($in, $out) = (pack("i", 0), pack("i", 0));
+    ioctl($t, 0x541B, $in) && ioctl($t, 0x5411, $out) or exit 1;   # FIONREAD, TIOCOUTQ
+    print unpack("i", $in), " ", unpack("i", $out), "\n";' "$(tm display -p -t app '#{pane_tty}')"
+}
+
+# wait_typed [SECONDS]: polls until a key sent waits in the program's input unread.
+wait_typed() {
+  local end=$((SECONDS + ${1:-30})) in out
+  for (( ; ; )); do
+    read -r in out < <(tty_queues)
+    [ "${in:-0}" -gt 0 ] && return 0
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
+# wait_settled [SECONDS]: polls until the program has taken every key sent, waits for
+# the next one, and tmux has everything it drew: what the screen shows then stays.
+wait_settled() {
+  local end=$((SECONDS + ${1:-30})) in out wchan pid
+  pid=$(app_pid) || return 1
+  for (( ; ; )); do
+    read -r in out < <(tty_queues)
+    if [ "${in:-1}" = 0 ]; then
+      wchan=$(cat "/proc/$pid/wchan" 2>/dev/null)
+      read -r in out < <(tty_queues)
+      [ "$wchan" = do_sys_poll ] && [ "${out:-1}" = 0 ] && return 0
+    fi
     [ $SECONDS -ge $end ] && return 1
     sleep 0.05
   done

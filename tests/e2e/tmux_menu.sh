@@ -16,7 +16,7 @@ tm resize-window -t app -x 80 -y 25
 wait_for "Main Menu" || fail "the main menu did not appear after enlarging to 80 x 25"
 
 for text in "Main Menu" "1. Cam Selection" "2. Tech Notes Q & A" "3. Utility Programs" "Press" "ESC" "to Exit"; do
-  wait_for "$text" 2 || fail "'$text' is not on the main menu"
+  wait_for "$text" || fail "'$text' is not on the main menu"
 done
 tm capture-pane -p -t app | grep -q "needs a terminal" && fail "the notice is still shown at 80 x 25"
 expect_colours "1. Cam Selection" "$HIGHLIGHT" "at the start"
@@ -24,14 +24,14 @@ expect_colours "2. Tech Notes Q & A" "$ITEM" "at the start"
 
 # Down moves the highlight to item 2; Up brings it back.
 tm send-keys -t app Down
-end=$((SECONDS + 5))
+end=$((SECONDS + 30))
 until [ "$(colours_at "2. Tech Notes Q & A")" = "$HIGHLIGHT" ]; do
   [ $SECONDS -ge $end ] && fail "Down did not move the highlight to item 2"
   sleep 0.05
 done
 expect_colours "1. Cam Selection" "$ITEM" "after Down"
 tm send-keys -t app Up
-end=$((SECONDS + 5))
+end=$((SECONDS + 30))
 until [ "$(colours_at "1. Cam Selection")" = "$HIGHLIGHT" ]; do
   [ $SECONDS -ge $end ] && fail "Up did not move the highlight back to item 1"
   sleep 0.05

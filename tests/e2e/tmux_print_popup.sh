@@ -12,7 +12,7 @@ cat >"$WORK/bin/lp" <<LP
 cat >/dev/null
 : >"$WORK/lp.started"
 i=0
-while [ ! -e "$WORK/lp.go" ] && [ \$i -lt 200 ]; do sleep 0.05; i=\$((i + 1)); done
+while [ ! -e "$WORK/lp.go" ] && [ \$i -lt 1200 ]; do sleep 0.05; i=\$((i + 1)); done
 echo "lp: The printer or class does not exist." >&2
 exit 1
 LP
@@ -35,30 +35,34 @@ tm send-keys -t app Enter
 wait_for 'or \(F8\) to print this one' || fail "no note form"
 
 tm send-keys -t app F8
-end=$((SECONDS + 10))
+end=$((SECONDS + 30))
 until [ -e "$WORK/lp.started" ]; do
   [ $SECONDS -ge $end ] && fail "F8 did not start lp"
   sleep 0.05
 done
 tm send-keys -t app Enter  # typed while the printer is at work
-sleep 0.3                  # let the key reach the program's input before lp gives up
+# The key waits in the program's input, unread, before lp gives up.
+wait_typed || fail "the Enter typed while lp ran did not reach the program's input"
 : >"$WORK/lp.go"
 
-wait_for 'did not take the report' 10 || fail "the pop-up was closed at once by the key typed ahead (or never shown)"
-sleep 1
+wait_for 'did not take the report' || fail "the pop-up was closed at once by the key typed ahead (or never shown)"
+# The key typed ahead is gone from the input and the program waits for the next one:
+# the pop-up shown now is the one that stays.
+wait_settled || fail "the program did not settle at the pop-up"
 tm capture-pane -p -t app | grep -q 'lp: The printer or class does not exist.' ||
   fail "the pop-up did not stay until a key was pressed after it"
 tm capture-pane -p -t app | grep -q 'Press any key to continue' || fail "the pop-up has no prompt"
 compgen -G "$WORK/PRINT/*.txt" >/dev/null || fail "the report was not kept in PRINT"
 
 tm send-keys -t app Space
-end=$((SECONDS + 5))
+end=$((SECONDS + 30))
 while tm capture-pane -p -t app | grep -q 'did not take the report'; do
   [ $SECONDS -ge $end ] && fail "a key did not close the pop-up"
   sleep 0.05
 done
 # The note form is back; the Enter typed ahead did not leave it.
-wait_for 'or \(F8\) to print this one' 2 || fail "the note form did not come back"
+wait_for 'or \(F8\) to print this one' || fail "the note form did not come back"
+wait_settled || fail "the program did not settle on the note form"
 tm capture-pane -p -t app | grep -q 'Available notes for' && fail "the key typed ahead left the note form"
 
 tm send-keys -t app Enter

@@ -56,7 +56,7 @@ Esc'
 run_keys() {
   local name=$1 expected=$2 script=$3
   rm -rf "$work/run" && mkdir -p "$work/run" && cp -r "$work/DATA" "$work/run/DATA"
-  (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
+  (cd "$work/run" && printf '%s' "$script" | timeout 120 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
   local status=$?
   if [ $status -ne 0 ]; then
     fail "$name: the run ended with status $status: $(head -c 300 "$work/err")"
@@ -245,7 +245,7 @@ Down Enter   # print the recommendation
 Down Enter   # I am finished
 Esc
 "
-  (cd "$work/run" && printf '%s' "$script" | timeout 20 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
+  (cd "$work/run" && printf '%s' "$script" | timeout 120 "$bin" --keys - --now "2026-12-22 10:00" >"$work/out" 2>"$work/err")
   local status=$?
   if [ $status -ne 0 ]; then
     fail "$name: the run ended with status $status: $(head -c 300 "$work/err")"

@@ -299,10 +299,49 @@ TEST(NameForm, TheAcceptKeyFinishesTheFormAndWritesTheEntry) {
     f.run();
     EXPECT_EQ(ctx.NAME_GIVEN, 1);
     EXPECT_EQ(ctx.ACTION, 0);
+    EXPECT_EQ(ctx.rt.screen.bells(), 0) << "the prompt passed on the way rings no bell";
     const auto all = entries(ctx);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].MAIL_KEY.str(), "BakerA ");
     EXPECT_EQ(all[0].LAST_NAME.clip(), "Baker");
+}
+
+// At "Press Enter to Continue" Enter and the accept key pass the prompt without a bell
+// and the entry is written; any other key rings the bell and the prompt waits again.
+TEST(NameForm, ThePromptTakesEnterAndTheAcceptKeyQuietly) {
+    struct Case {
+        const char* what;
+        std::vector<int> at_prompt;  // the keys pressed at the prompt
+        int bells;
+    } cases[] = {
+        {"Enter", {key::Enter}, 0},
+        {"the accept key", {key::Accept}, 0},
+        {"another key, then Enter", {'x', key::Enter}, 1},
+        {"another key, then the accept key", {key::Tab, key::Accept}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NameForm f;
+        Context& ctx = f.ctx;
+        f.open_form();
+        f.type("John");
+        f.type("Q");
+        f.type("Smith");
+        for (int i = 0; i < 5; ++i) f.p.keys.push(key::Enter);  // the address to the ZIP as they are
+        f.p.keys.probe([&] {
+            EXPECT_EQ(cells(ctx.rt.screen, 22, 50, 23), "Press Enter to Continue");
+            EXPECT_FALSE(ctx.rt.screen.cursor_visible()) << "the prompt waits";
+            EXPECT_EQ(ctx.rt.screen.bells(), 0);
+        });
+        for (int k : c.at_prompt) f.p.keys.push(k);
+        f.run();
+        EXPECT_EQ(ctx.rt.screen.bells(), c.bells);
+        EXPECT_EQ(ctx.NAME_GIVEN, 1);
+        EXPECT_EQ(ctx.ACTION, 0);
+        const auto all = entries(ctx);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].MAIL_KEY.str(), "SmithJQ");
+    }
 }
 
 TEST(NameForm, LeavingBeforeTheEndPointWritesNothing) {

@@ -178,5 +178,30 @@ TEST(CustomGrindScreen, ShowsMessage32OrBlankLinesWhenItIsMissing) {
     CS2_DSP2(q.ctx);
 }
 
+// A message of four lines, each of the full 71 characters, shows every line whole, in
+// the text colour, on rows 15 to 18.
+TEST(CustomGrindScreen, EveryLineOfAFourLineMessageIsShown) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    const std::vector<std::string> lines = {
+        "Line one of the custom-grind message, as long as a line of it may be:.",
+        "Line two: we will grind a cam for the combination you have described.",
+        "Line three: call the shop with your answers and the worksheet number.",
+        "Line four: the last line, shown on row 18 like the three lines above it",
+    };
+    for (const std::string& l : lines) ASSERT_LE(l.size(), 71u) << l;
+    testing::add_message(ctx, 32, lines[0], lines[1], lines[2], lines[3]);
+    ctx.CAM_MSG = "Let us custom grind a cam for you!";
+    p.keys.probe([&] {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(trimmed(ctx, 15 + i, 4, 71), lines[static_cast<std::size_t>(i)]) << "row " << 15 + i;
+            EXPECT_EQ(attr(ctx.rt.screen, 15 + i, 4), 0x71) << "row " << 15 + i;
+        }
+        EXPECT_EQ(cells(ctx.rt.screen, 23, 52, 23), "Press Enter to Continue");
+    });
+    p.keys.push(key::Enter);
+    CS2_DSP2(ctx);
+}
+
 }  // namespace
 }  // namespace rs

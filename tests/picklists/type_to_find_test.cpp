@@ -59,6 +59,9 @@ TEST_F(Sample, MakerListOlReachesOldsmobile) {
     p.keys.push(key::Backspace);
     tick(20);
     expect(14, 56, 15, 9, {}, 6, "Backspace: O, still Oldsmobile");
+    p.keys.push(key::Backspace);
+    tick(20);
+    expect(14, 56, 15, 9, {}, 6, "Backspace to nothing typed: the bar stays, no bell");
     tick(100);  // a pause: a new search
     type("c");
     expect(14, 56, 15, 9, {}, 1, "C: Chevrolet");

@@ -204,6 +204,65 @@ TEST(JobFile, DirectoriesMadeForAJobAreOnDiskBeforeItIsNamed) {
     EXPECT_TRUE(names_in(more).empty());
 }
 
+// A job whose bytes cannot be flushed to the disk (a failing disk, a full one that
+// shows only at the flush) is no job: not named, not reported printed; the printer's
+// failure names the directory and the reason, and the job goes to the spool directory.
+TEST(JobFile, AJobThatCannotBeFlushedIsNotNamedNorReportedPrinted) {
+    TempDir dir;
+    const std::string jobs = dir.file("jobs"), spool = dir.file("PRINT");
+    const std::string eio = std::strerror(EIO);
+    // Fails the flush of a job being written into the directory named `in`.
+    const auto failing_in = [](const std::string& in) {
+        return [in](const rs::testing::FlushCall& call) {
+            const fs::path p(call.path);
+            return call.op == "fsync" && p.filename().string().starts_with(".job-") &&
+                           p.parent_path().filename() == in
+                       ? EIO
+                       : 0;
+        };
+    };
+    {
+        std::string why;
+        std::optional<std::string> job;
+        {
+            rs::testing::FlushWatch watch(failing_in("jobs"));
+            job = write_job_file(jobs, "one", day_number({2026, 12, 22}), 0, ".txt", &why);
+        }
+        EXPECT_FALSE(job) << *job;
+        EXPECT_EQ(why, "cannot write in " + jobs + ": " + eio);
+        EXPECT_TRUE(names_in(jobs).empty()) << "neither the job nor its hidden file is left";
+    }
+    for (const PrinterSink::Kind kind : {PrinterSink::Kind::Dir, PrinterSink::Kind::Pdf}) {
+        SCOPED_TRACE(kind == PrinterSink::Kind::Dir ? "dir" : "pdf");
+        PrintOutcome out;
+        {
+            rs::testing::FlushWatch watch(failing_in("jobs"));
+            out = Printer({kind, jobs}, spool).print("Report\r\n", day_number({2026, 12, 22}), 0);
+        }
+        EXPECT_FALSE(out.printed);
+        EXPECT_EQ(out.failure, "cannot write in " + jobs + ": " + eio);
+        EXPECT_TRUE(names_in(jobs).empty());
+        ASSERT_TRUE(out.saved);
+        EXPECT_EQ(fs::path(out.where).parent_path(), fs::path(spool));
+        EXPECT_EQ(slurp(out.where), "Report\r\n");
+    }
+    // The spool directory failing too: nothing is kept, and both reasons are given.
+    TempDir other;
+    PrintOutcome out;
+    {
+        rs::testing::FlushWatch watch([&](const rs::testing::FlushCall& call) {
+            return call.op == "fsync" && fs::path(call.path).filename().string().starts_with(".job-") ? EIO : 0;
+        });
+        out = Printer({PrinterSink::Kind::Dir, other.file("jobs")}, other.file("PRINT")).print("x", 0, 0);
+    }
+    EXPECT_FALSE(out.printed);
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.failure, "cannot write in " + other.file("jobs") + ": " + eio + "; cannot write in " +
+                               other.file("PRINT") + ": " + eio);
+    EXPECT_TRUE(names_in(other.file("jobs")).empty());
+    EXPECT_TRUE(names_in(other.file("PRINT")).empty());
+}
+
 TEST(LpPrinter, RunsLpWithoutAShellTheQueueAsOneArgumentTheJobInUtf8OnStdin) {
     TempDir dir;
     fake_lp(dir.path(), 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -167,6 +169,80 @@ TEST(KeyTranslate, EscIsEscOnlyAloneAndSequencesAreReadWhole) {
         {"Ctrl+C after Esc is still the interrupt key", "\x1b\x03", {key::Interrupt}},
     };
     for (const Case& c : cases) EXPECT_EQ(keys_from(c.bytes), c.want) << c.name;
+}
+
+// Every sequence after an Esc that stands for a key, as the terminals send them: the
+// vt100 and xterm cursor and keypad keys in normal and application mode, the vt220
+// editing block and function keys, rxvt's Home and End and F1 to F4, the console's
+// F1 to F5, the Ctrl+PgUp and Ctrl+PgDn of xterm and tmux, and Ctrl+Enter of tmux
+// (extended keys) and of xterm (modifyOtherKeys). Each is read whole through the
+// backend's step and gives its key; every other sequence of the same shapes (Esc O and
+// a final, Esc [ with up to three numbers and a final, Esc [ [ and a letter) gives none.
+TEST(KeyTranslate, EveryKnownSequenceGivesItsKeyAndNoOtherSequenceGivesAny) {
+    struct Case {
+        std::string_view bytes;  // after the Esc
+        int want;
+    };
+    const Case cases[] = {
+        // Cursor keys: normal mode (Esc [), application mode (Esc O).
+        {"[A", key::Up}, {"[B", key::Down}, {"[C", key::Right}, {"[D", key::Left},
+        {"OA", key::Up}, {"OB", key::Down}, {"OC", key::Right}, {"OD", key::Left},
+        // Home and End: xterm in both modes, vt220 (Find, Select), rxvt.
+        {"[H", key::Home}, {"[F", key::End}, {"OH", key::Home}, {"OF", key::End},
+        {"[1~", key::Home}, {"[4~", key::End}, {"[7~", key::Home}, {"[8~", key::End},
+        // The rest of the editing block: Insert, Delete (Remove), Prior, Next.
+        {"[2~", key::Ins}, {"[3~", key::Del}, {"[5~", key::PgUp}, {"[6~", key::PgDn},
+        // With Ctrl (modifier 5).
+        {"[5;5~", key::CtrlPgUp}, {"[6;5~", key::CtrlPgDn},
+        {"[13;5u", key::Accept}, {"[27;5;13~", key::Accept},
+        // F1 to F4: xterm (SS3), rxvt and vt220 (11 to 14), the console.
+        {"OP", key::F1}, {"OQ", key::F2}, {"OR", key::F3}, {"OS", key::F4},
+        {"[11~", key::F1}, {"[12~", key::F2}, {"[13~", key::F3}, {"[14~", key::F4},
+        {"[[A", key::F1}, {"[[B", key::F2}, {"[[C", key::F3}, {"[[D", key::F4}, {"[[E", key::F5},
+        // F5 to F10: 15, then 17 to 21 (16 was never used).
+        {"[15~", key::F5}, {"[17~", key::F6}, {"[18~", key::F7}, {"[19~", key::F8},
+        {"[20~", key::F9}, {"[21~", key::F10},
+        // The numeric keypad in application mode: p to y are 0 to 9.
+        {"Op", '0'}, {"Oq", '1'}, {"Or", '2'}, {"Os", '3'}, {"Ot", '4'},
+        {"Ou", '5'}, {"Ov", '6'}, {"Ow", '7'}, {"Ox", '8'}, {"Oy", '9'},
+        {"On", '.'}, {"Om", '-'}, {"Ok", '+'}, {"Oj", '*'}, {"Oo", '/'}, {"OM", key::Enter},
+    };
+    std::map<std::string, int> want;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(want.emplace(std::string(c.bytes), c.want).second) << "twice in the table: " << c.bytes;
+        EXPECT_EQ(known_sequence(c.bytes), c.want) << "Esc " << c.bytes;
+        EXPECT_EQ(keys_from("\x1b" + std::string(c.bytes) + "|"), std::vector<int>{c.want}) << "Esc " << c.bytes;
+    }
+
+    // Every sequence of those shapes: the ones above give their keys, all others none.
+    std::vector<std::string> all;
+    const auto finals = [](char from) {
+        std::string f;
+        for (char c = from; c <= '~'; ++c) f += c;
+        return f;
+    };
+    for (char c : finals(' ')) all.push_back(std::string("O") + c);
+    for (char c : finals('@')) {
+        all.push_back(std::string("[") + c);
+        all.push_back(std::string("[[") + c);
+        for (int a = 0; a <= 40; ++a) {
+            const std::string one = "[" + std::to_string(a);
+            all.push_back(one + c);
+            for (int b = 0; b <= 16; ++b) all.push_back(one + ";" + std::to_string(b) + c);
+        }
+    }
+    for (char c : {'~', 'u'})
+        for (int a = 0; a <= 30; ++a)
+            for (int b = 0; b <= 9; ++b)
+                for (int d = 0; d <= 20; ++d)
+                    all.push_back("[" + std::to_string(a) + ";" + std::to_string(b) + ";" + std::to_string(d) + c);
+    std::size_t known = 0;
+    for (const std::string& s : all) {
+        const auto it = want.find(s);
+        known += it != want.end();
+        EXPECT_EQ(known_sequence(s), it == want.end() ? key::None : it->second) << "Esc " << s;
+    }
+    EXPECT_EQ(known, want.size()) << "every sequence of the table is of one of the shapes walked";
 }
 
 TEST(KeyTranslate, FunctionKeyAfterEscIsAltWithItAndSwallowed) {

@@ -17,11 +17,14 @@ namespace rs::testing {
 
 inline void add_or_fail(TableBase& t) { ASSERT_TRUE(t.add()) << t.name() << ": " << t.error_text(); }
 
-inline void add_message(Context& ctx, std::int16_t no, const std::string& line1, const std::string& line2 = "") {
+inline void add_message(Context& ctx, std::int16_t no, const std::string& line1, const std::string& line2 = "",
+                        const std::string& line3 = "", const std::string& line4 = "") {
     ctx.MES = {};
     ctx.MES.MSG_NO = no;
     ctx.MES.TEXT_LINE[0] = line1;
     ctx.MES.TEXT_LINE[1] = line2;
+    ctx.MES.TEXT_LINE[2] = line3;
+    ctx.MES.TEXT_LINE[3] = line4;
     add_or_fail(ctx.MESSAGES);
 }
 

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <csignal>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -137,6 +138,60 @@ TEST(KeyedFileCrash, AnAddThatFailsHalfwayLeavesNoPartOfItsRecord) {
         EXPECT_EQ(std::filesystem::file_size(dir.file("TINY.DAT")), data_size);
     }
     EXPECT_EQ(recover(dir, "add past the size limit"), sorted(COMMITTED));
+}
+
+// The data file's flush fails after the record went out (a failing disk): the write is
+// reported failed and nothing of it is taken as done: no key file holds the record, the
+// handle counts no new record, and the marker stays for the next open, which finds the
+// record whole or not at all.
+TEST(KeyedFileCrash, AWriteWhoseRecordCannotBeFlushedIsReportedFailed) {
+    const Row added{33, "DELTA", 900, "mx"};
+    const Row changed{-50, "AAA", 301, "chg"};
+    std::vector<Row> with_add = COMMITTED;
+    with_add.push_back(added);
+    std::vector<Row> with_change = COMMITTED;
+    with_change[2] = changed;
+    const Operation ops[] = {
+        {"add", [&](KeyedFile& f) { put_row(f.buffer(), added); return f.add(); }, COMMITTED, with_add},
+        {"change", [&](KeyedFile& f) {
+             if (!f.get_at(3)) return false;
+             put_row(f.buffer(), changed);
+             return f.change();
+         }, COMMITTED, with_change},
+    };
+    for (const Operation& op : ops) {
+        SCOPED_TRACE(op.name);
+        TempDir dir;
+        KeyedFile f(tiny_spec());
+        ASSERT_TRUE(f.create(dir.path()));
+        add_rows(f, COMMITTED);
+        const std::string dat = std::filesystem::canonical(dir.file("TINY.DAT")).string();
+        const auto k1 = read_bytes(dir.file("TINY.K1")), k2 = read_bytes(dir.file("TINY.K2"));
+        int flushes = 0;
+        bool done = true;
+        {
+            FlushWatch watch([&](const FlushCall& c) {
+                if ((c.op == "fsync" || c.op == "fdatasync") && c.path == dat) {
+                    ++flushes;
+                    return EIO;
+                }
+                return 0;
+            });
+            done = op.run(f);
+        }
+        EXPECT_EQ(flushes, 1);
+        EXPECT_FALSE(done) << "reported written";
+        EXPECT_EQ(f.error_code(), ferr::WriteFailed);
+        EXPECT_NE(f.error_text().find(std::strerror(EIO)), std::string::npos) << f.error_text();
+        EXPECT_EQ(f.records(), COMMITTED.size());
+        EXPECT_EQ(read_bytes(dir.file("TINY.K1")), k1);
+        EXPECT_EQ(read_bytes(dir.file("TINY.K2")), k2);
+        EXPECT_TRUE(std::filesystem::exists(dir.file("TINY.DIRTY")));
+        f.close();
+        std::vector<Row> rows = recover(dir, op.name);
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row& r) { return r.tag == 999; }), rows.end());
+        EXPECT_TRUE(rows == sorted(op.before) || rows == sorted(op.after));
+    }
 }
 
 // The committed rows, then 9 bytes of an add cut short and the write's marker, as a
