@@ -11,19 +11,11 @@ set -uo pipefail
 source "$(dirname "$0")/tmux_lib.bash" "$@"
 
 export LC_ALL=C.UTF-8
-screen_now() { tm capture-pane -p -t app; }
 line() { screen_now | sed -n "${1}p"; }
 cells() {
   local l
   l=$(line "$1")
   printf '%s' "${l:$(($2 - 1)):$3}"
-}
-wait_gone() {
-  local end=$((SECONDS + ${2:-10}))
-  while screen_now | grep -qE -- "$1"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.05
-  done
 }
 # The lock on DATA is free: a second program could start.
 expect_unlocked() {

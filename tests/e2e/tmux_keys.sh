@@ -11,17 +11,8 @@
 set -uo pipefail
 source "$(dirname "$0")/tmux_lib.bash" "$@"
 
-screen_now() { tm capture-pane -p -t app; }
 # line N: row N of the screen.
 line() { screen_now | sed -n "${1}p"; }
-# wait_gone REGEX: polls until no line matches.
-wait_gone() {
-  local end=$((SECONDS + ${2:-10}))
-  while screen_now | grep -qE -- "$1"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.05
-  done
-}
 # noise: the stray keys, each arriving as a whole: Alt+A or Alt+X, an unknown escape
 # sequence, and F12 (a function key the program does not use).
 noise() {

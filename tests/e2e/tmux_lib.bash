@@ -77,6 +77,18 @@ wait_for() {
   done
 }
 
+# screen_now: the screen as tmux holds it, one line a row.
+screen_now() { tm capture-pane -p -t app; }
+
+# wait_gone REGEX [SECONDS]: polls until no line matches (default 30 s, as wait_for).
+wait_gone() {
+  local end=$((SECONDS + ${2:-30}))
+  while screen_now | grep -qE -- "$1"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.05
+  done
+}
+
 # wait_dead [SECONDS]: polls until the program has ended.
 wait_dead() {
   local end=$((SECONDS + ${1:-30}))

@@ -7,14 +7,6 @@
 set -uo pipefail
 source "$(dirname "$0")/tmux_lib.bash" "$@"
 
-screen_now() { tm capture-pane -p -t app; }
-wait_gone() {
-  local end=$((SECONDS + ${2:-10}))
-  while screen_now | grep -qE -- "$1"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.05
-  done
-}
 # open_note: from the main menu to the first note of the first topic.
 open_note() {
   wait_for 'Main Menu' || fail "no main menu"

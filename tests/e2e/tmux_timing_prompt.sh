@@ -6,14 +6,6 @@
 set -uo pipefail
 source "$(dirname "$0")/tmux_lib.bash" "$@"
 
-screen_now() { tm capture-pane -p -t app; }
-wait_gone() {
-  local end=$((SECONDS + ${2:-10}))
-  while screen_now | grep -qE -- "$1"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.05
-  done
-}
 figure() {
   tm send-keys -t app -l "$1"
   tm send-keys -t app Enter
