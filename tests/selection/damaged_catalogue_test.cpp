@@ -22,6 +22,7 @@
 #include "data/manifest.h"
 #include "data/procedures.h"
 #include "selection/selection.h"
+#include "support/damage_rig.h"
 #include "support/temp_data.h"
 #include "tools/catalog.h"
 
@@ -29,27 +30,10 @@ namespace rs {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<char>;
-
-Bytes read_all(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_all(const fs::path& p, const Bytes& b) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(b.data(), static_cast<std::streamsize>(b.size()));
-}
-
-// Answers every wait with Enter and counts the waits: a wait is the user being told.
-class CountingKeyboard : public Keyboard {
-public:
-    int next_key(const std::function<void()>&) override {
-        if (++waits > 20) throw KeysExhausted();
-        return key::Enter;
-    }
-    int waits = 0;
-};
+using testing::Bytes;
+using testing::CountingKeyboard;
+using testing::read_all;
+using testing::write_all;
 
 // What one run read: everything the program could use, in the order it would.
 std::string everything_read(Context& ctx) {
