@@ -33,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::CountingKeyboard;
+using testing::ScratchData;
 using testing::read_all;
 using testing::write_all;
 
@@ -108,32 +109,12 @@ Outcome run_program(const fs::path& data, const std::function<std::string(Contex
     return r;
 }
 
-// In memory where there is one: every run flushes its writes.
-class ScratchData {
-public:
-    ScratchData() {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "revscout-customers-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchData() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 class DamagedCustomerFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DamagedCustomerFile, EveryCutAndASampleOfBitFlipsStopsTellsOrGivesTheSame) {
     const std::string name = GetParam();
-    ScratchData dir;
+    ScratchData dir{"revscout-customers"};
     const fs::path data = dir.path() / "DATA";
     std::ostringstream out, err;
     ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/tools/fixtures/catalog",

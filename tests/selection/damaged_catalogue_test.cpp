@@ -32,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 using testing::CountingKeyboard;
+using testing::ScratchData;
 using testing::read_all;
 using testing::write_all;
 
@@ -68,27 +69,6 @@ std::string everything_read(Context& ctx) {
     return s.str();
 }
 
-// A directory in memory where there is one: the runs rebuild key files, and each
-// rebuild flushes its files to disk.
-class ScratchData {
-public:
-    ScratchData() {
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "revscout-damage-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchData() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchData(const ScratchData&) = delete;
-    ScratchData& operator=(const ScratchData&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 struct Outcome {
     bool stopped = false;
@@ -129,7 +109,7 @@ class DamagedCatalogue : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DamagedCatalogue, EveryCutAndASampleOfBitFlipsStopsTellsOrReadsTheSame) {
     const std::string name = GetParam();
-    ScratchData dir;
+    ScratchData dir{"revscout-damage"};
     const fs::path data = dir.path() / "DATA";
     std::ostringstream out, err;
     ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/tools/fixtures/catalog",

@@ -1,11 +1,17 @@
-// For the tests that damage files on purpose and run the program over them: the bytes of
-// a file read and written whole, and a keyboard that answers every wait with Enter and
+// For the tests that damage files on purpose and run the program over them: a scratch
+// directory in memory where there is one (every run flushes its writes), the bytes of a
+// file read and written whole, and a keyboard that answers every wait with Enter and
 // counts the waits (a wait is the user being told something).
 #pragma once
+
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <iterator>
 #include <vector>
 
@@ -15,6 +21,29 @@
 namespace rs::testing {
 
 using Bytes = std::vector<char>;
+
+// A fresh directory under /dev/shm (else the temporary directory), named from `prefix`,
+// removed with everything in it afterwards.
+class ScratchData {
+public:
+    explicit ScratchData(const std::string& prefix) {
+        namespace fs = std::filesystem;
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / (prefix + "-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~ScratchData() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 inline Bytes read_all(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
