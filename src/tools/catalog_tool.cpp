@@ -1,21 +1,17 @@
-// The command line of revscout-catalog, the usage text and `check`.
+// The command line of revscout-catalog: the usage text, and which command runs.
+// This is the one file that knows every command; each command's work lives in the room
+// of its trade (src/catalog, src/readers, src/chain).
 #include "tools/catalog_tool.h"
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "data/manifest.h"
-#include "tools/catalog.h"
-#include "tools/catalog_counter.h"
-#include "tools/catalog_readers.h"
-#include "tools/check_customer_files.h"
-#include "tools/catalog_sync.h"
-#include "tools/check_help_topics.h"
-#include "tools/check_history.h"
-
-namespace fs = std::filesystem;
+#include "catalog/catalog.h"
+#include "chain/catalog_counter.h"
+#include "chain/catalog_sync.h"
+#include "readers/catalog_readers.h"
+#include "tools/check_command.h"
 
 namespace rs::tools {
 
@@ -74,52 +70,7 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 clean, 1 faults found or the command failed, 2 unusable arguments.\n";
 
-// A source directory holds at least one of the .csv files; a DATA directory one of the
-// .DAT files.
-bool holds_any(const std::string& dir, const char* extension) {
-    for (const FileInfo& fi : catalogue_files())
-        if (fs::exists(fs::path(dir) / (fi.name + extension))) return true;
-    return false;
-}
-
 }  // namespace
-
-int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream& err) {
-    if (!fs::is_directory(dir)) {
-        err << "revscout-catalog: " << dir << " is not a directory\n";
-        return 2;
-    }
-    std::vector<Fault> faults;
-    Catalogue cat;
-    if (holds_any(dir, ".csv")) {
-        cat = load_sources(dir, faults);
-    } else if (holds_any(dir, ".DAT")) {
-        cat = load_data(dir, faults);
-        check_history(dir, faults);
-        for (ManifestFault& f : verify_manifest(dir)) {
-            faults.emplace_back();
-            faults.back().file = f.file;
-            faults.back().message = f.message;
-        }
-        check_customer_files(dir, faults);
-    } else {
-        err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
-        return 2;
-    }
-    check_catalogue(cat, faults);
-    check_help_topics(dir, faults);
-    std::size_t warnings = 0;
-    for (const Fault& f : faults) {
-        out << format_fault(f) << '\n';
-        warnings += f.warning ? 1 : 0;
-    }
-    // Warnings alone leave the status 0: a build of these sources goes on.
-    const std::size_t n = faults.size() - warnings;
-    if (n > 0) err << "revscout-catalog: " << n << (n == 1 ? " fault" : " faults");
-    if (warnings > 0) err << (n > 0 ? ", " : "revscout-catalog: ") << warnings << (warnings == 1 ? " warning" : " warnings");
-    if (!faults.empty()) err << '\n';
-    return n > 0 ? 1 : 0;
-}
 
 int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
     std::vector<std::string> args(argv + 1, argv + argc);

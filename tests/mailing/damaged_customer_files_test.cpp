@@ -25,7 +25,7 @@
 #include "output/output.h"
 #include "support/damage_rig.h"
 #include "support/temp_data.h"
-#include "tools/catalog.h"
+#include "catalog/catalog.h"
 
 namespace rs {
 namespace {
@@ -117,7 +117,7 @@ TEST_P(DamagedCustomerFile, EveryCutAndASampleOfBitFlipsStopsTellsOrGivesTheSame
     ScratchData dir{"revscout-customers"};
     const fs::path data = dir.path() / "DATA";
     std::ostringstream out, err;
-    ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/tools/fixtures/catalog",
+    ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/catalog/fixtures/catalog",
                                      data.string(), out, err),
               0)
         << err.str();

@@ -8,7 +8,7 @@
 #include "picklists/picklists.h"
 #include "pick_fixture.h"
 #include "selection/selection.h"
-#include "tools/catalog.h"
+#include "catalog/catalog.h"
 
 namespace rs {
 namespace {

@@ -24,7 +24,7 @@
 #include "selection/selection.h"
 #include "support/damage_rig.h"
 #include "support/temp_data.h"
-#include "tools/catalog.h"
+#include "catalog/catalog.h"
 
 namespace rs {
 namespace {
@@ -112,7 +112,7 @@ TEST_P(DamagedCatalogue, EveryCutAndASampleOfBitFlipsStopsTellsOrReadsTheSame) {
     ScratchData dir{"revscout-damage"};
     const fs::path data = dir.path() / "DATA";
     std::ostringstream out, err;
-    ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/tools/fixtures/catalog",
+    ASSERT_EQ(tools::build_catalogue(std::string(REVSCOUT_SOURCE_DIR) + "/tests/catalog/fixtures/catalog",
                                      data.string(), out, err),
               0)
         << err.str();

@@ -10,7 +10,7 @@
 #include "selection/selection.h"
 #include "selection/suitability.h"
 #include "support/temp_data.h"
-#include "tools/catalog.h"
+#include "catalog/catalog.h"
 
 namespace rs {
 namespace {

@@ -17,7 +17,7 @@
 #include "shell/shell.h"
 #include "support/screen_rows.h"
 #include "support/temp_data.h"
-#include "tools/catalog.h"
+#include "catalog/catalog.h"
 
 namespace rs {
 namespace {

@@ -1,0 +1,358 @@
+// The checks across records and files: unique keys, references between the files, the
+// size of the parameter table and the messages the program reads by number.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <unordered_set>
+
+#include "storage/keyed_encoding.h"
+#include "catalog/catalog.h"
+#include "catalog/cell_values.h"
+
+namespace rs::tools {
+
+namespace {
+
+constexpr std::size_t kParmTableEntries = 50;
+
+// A text field's bytes without the blanks on its right, as a view of the record.
+std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
+    std::string_view s(reinterpret_cast<const char*>(rec + f.offset), f.width);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// Field access by column name over one table.
+struct View {
+    const Table& t;
+    const FileInfo& fi;
+    explicit View(const Table& table) : t(table), fi(*table.file) {}
+
+    int index(std::string_view name) const {
+        int i = fi.field_index(name);
+        if (i < 0) throw std::logic_error("no field " + std::string(name) + " in " + fi.name);
+        return i;
+    }
+    const FieldInfo& field(int i) const { return fi.fields[static_cast<std::size_t>(i)]; }
+    bool bad(std::size_t r, int i) const { return t.bad(r, i); }
+    std::int64_t whole(std::size_t r, int i) const { return get_whole(fi, field(i), t.record(r)); }
+    std::string_view text(std::size_t r, int i) const { return clipped(field(i), t.record(r)); }
+    // The values of a field over all rows, sorted; none when a value could not be read
+    // (a reference to it could then be a fault or not: it is not judged).
+    std::optional<std::vector<std::int64_t>> wholes(std::string_view name) const {
+        std::vector<std::int64_t> out;
+        int i = index(name);
+        out.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
+            if (bad(r, i)) return std::nullopt;
+            out.push_back(whole(r, i));
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+    // The texts of a field over all rows, as views of the records' bytes.
+    std::optional<std::unordered_set<std::string_view>> texts(std::string_view name) const {
+        std::unordered_set<std::string_view> out;
+        int i = index(name);
+        out.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
+            if (bad(r, i)) return std::nullopt;
+            out.insert(text(r, i));
+        }
+        return out;
+    }
+};
+
+bool holds(const std::vector<std::int64_t>& sorted, std::int64_t x) {
+    return std::binary_search(sorted.begin(), sorted.end(), x);
+}
+
+// The PARAMETR codes (other than the title code 0) of one type; none when a type or
+// code could not be read.
+std::optional<std::vector<std::int64_t>> parm_codes(const Table& par, std::int64_t type) {
+    View v(par);
+    int ti = v.index("PARM_TYPE"), ci = v.index("PARM_CODE");
+    std::vector<std::int64_t> out;
+    for (std::size_t r = 0; r < par.size(); ++r) {
+        if (v.bad(r, ti) || v.bad(r, ci)) return std::nullopt;
+        if (v.whole(r, ti) == type && v.whole(r, ci) != 0) out.push_back(v.whole(r, ci));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+using TextSet = std::unordered_set<std::string_view>;
+
+// The references of one file's records to the values of other files, checked in one
+// pass over the records (a file of a million cams is read once, not once per field).
+// Each rule keeps its own faults; they are listed rule after rule, in the order given.
+class References {
+public:
+    explicit References(const Table& from) : v_(from) {}
+
+    // Every field `name` (skipping 0 when skip_zero, and records whose field `flag` is 0
+    // or unreadable, when a flag is named) must be in `targets`; `what` words the fault.
+    void whole(std::string_view name, std::optional<std::vector<std::int64_t>> targets, bool skip_zero,
+               std::function<std::string(std::int64_t)> what, std::string_view flag = {}) {
+        if (!targets) return;  // a target could not be read: not judged
+        Rule& r = rules_.emplace_back();
+        r.field = v_.index(name);
+        r.flag = flag.empty() ? -1 : v_.index(flag);
+        r.skip_zero = skip_zero;
+        r.wholes = std::move(*targets);
+        r.what_whole = std::move(what);
+    }
+    // Every text field `name` that is not blank must be in `targets`.
+    void text(std::string_view name, const std::shared_ptr<const TextSet>& targets, std::string what,
+              std::string target_file) {
+        if (!targets) return;
+        Rule& r = rules_.emplace_back();
+        r.field = v_.index(name);
+        r.texts = targets;
+        r.what_text = std::move(what);
+        r.target_file = std::move(target_file);
+    }
+
+    // A large file is checked by several threads, each on its own run of records; the
+    // faults of each rule are listed in record order all the same.
+    void check(std::vector<Fault>& faults) {
+        const std::size_t n = v_.t.size();
+        const std::size_t threads =
+            n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::vector<std::vector<Fault>>> found(threads, std::vector<std::vector<Fault>>(rules_.size()));
+        auto run = [&](std::size_t k) { check_rows(n * k / threads, n * (k + 1) / threads, found[k]); };
+        std::vector<std::thread> running;
+        for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
+        run(0);
+        for (std::thread& th : running) th.join();
+        for (std::size_t r = 0; r < rules_.size(); ++r)
+            for (std::size_t k = 0; k < threads; ++k)
+                faults.insert(faults.end(), std::make_move_iterator(found[k][r].begin()),
+                              std::make_move_iterator(found[k][r].end()));
+        rules_.clear();
+    }
+
+private:
+    static constexpr std::size_t kRecordsPerThread = 65536;
+
+    struct Rule {
+        int field = 0;
+        int flag = -1;
+        bool skip_zero = false;
+        std::vector<std::int64_t> wholes;
+        std::function<std::string(std::int64_t)> what_whole;
+        std::shared_ptr<const TextSet> texts;
+        std::string what_text, target_file;
+    };
+
+    // Records [from, to); the faults of rule r go to found[r].
+    void check_rows(std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
+        const Table& t = v_.t;
+        for (std::size_t row = from; row < to; ++row) {
+            for (std::size_t k = 0; k < rules_.size(); ++k) {
+                const Rule& r = rules_[k];
+                if (v_.bad(row, r.field)) continue;
+                if (r.texts) {
+                    std::string_view x = v_.text(row, r.field);
+                    if (!x.empty() && !r.texts->count(x))
+                        found[k].push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) +
+                                                                        " is not in " + r.target_file));
+                    continue;
+                }
+                if (r.flag >= 0 && (v_.bad(row, r.flag) || v_.whole(row, r.flag) == 0)) continue;
+                std::int64_t x = v_.whole(row, r.field);
+                if (r.skip_zero && x == 0) continue;
+                if (!holds(r.wholes, x)) found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+            }
+        }
+    }
+
+    View v_;
+    std::vector<Rule> rules_;
+};
+
+std::shared_ptr<const TextSet> text_set(std::optional<TextSet> s) {
+    return s ? std::make_shared<const TextSet>(std::move(*s)) : nullptr;
+}
+
+// Unique keys compared as the key files compare them: the encoded key bytes of every
+// record whose key fields could be read. Records are grouped by a hash of those bytes;
+// within a group, the bytes decide.
+void check_unique_keys(const Table& t, std::vector<Fault>& faults) {
+    const FileInfo& fi = *t.file;
+    for (const KeySpec& key : fi.spec.keys) {
+        if (!key.unique) continue;
+        std::vector<int> fields;
+        for (const KeySegment& seg : key.segments) fields.push_back(fi.field_at(seg.offset));
+        const std::size_t len = keyed::encoded_length(key);
+        std::vector<std::uint8_t> keys(t.size() * len);
+        auto at = [&](std::uint32_t r) { return keys.data() + std::size_t{r} * len; };
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // (hash, record)
+        order.reserve(t.size());
+        for (std::size_t r = 0; r < t.size(); ++r) {
+            bool skip = false;
+            for (int f : fields)
+                if (f >= 0 && t.bad(r, f)) skip = true;
+            if (skip) continue;
+            const auto row = static_cast<std::uint32_t>(r);
+            keyed::encode_key(key, t.record(r), at(row));
+            order.emplace_back(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(at(row)), len)),
+                               row);
+        }
+        std::sort(order.begin(), order.end());
+        // (record, the first record with its value), in record order.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
+        std::vector<std::uint32_t> firsts;  // of one hash: the first record of each value
+        for (std::size_t k = 0; k < order.size();) {
+            std::size_t end = k + 1;
+            while (end < order.size() && order[end].first == order[k].first) ++end;
+            if (end - k > 1) {
+                firsts.clear();
+                for (std::size_t j = k; j < end; ++j) {
+                    const std::uint32_t row = order[j].second;
+                    auto same = std::find_if(firsts.begin(), firsts.end(),
+                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(row), len) == 0; });
+                    if (same == firsts.end())
+                        firsts.push_back(row);
+                    else
+                        repeats.emplace_back(row, *same);
+                }
+            }
+            k = end;
+        }
+        std::sort(repeats.begin(), repeats.end());
+        for (const auto& [r, first] : repeats)
+            faults.push_back(t.fault_at(r, fields.empty() ? -1 : fields.front(),
+                                        "key " + key.name + " must be unique; " + t.where(first) +
+                                            " has the same value"));
+    }
+}
+
+}  // namespace
+
+void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
+    for (const Table& t : cat.tables)
+        if (t.present) check_unique_keys(t, faults);
+
+    const Table& mak = cat.table("ENGMAKE");
+    const Table& mod = cat.table("ENGMODL");
+    const Table& cid = cat.table("CIDRANGE");
+    const Table& use = cat.table("USAGE");
+    const Table& dur = cat.table("DURATION");
+    const Table& par = cat.table("PARAMETR");
+    const Table& cam = cat.table("CAMFILE");
+    const Table& oth = cat.table("OTHRPART");
+    const Table& war = cat.table("WARNINGS");
+    const Table& mes = cat.table("MESSAGES");
+    const Table& tec = cat.table("TECHNOTE");
+    const Table& top = cat.table("TOPIC");
+    auto numbered = [](const char* what, const char* file) {
+        return [what, file](std::int64_t x) { return std::string(what) + " " + std::to_string(x) + " is not in " + file; };
+    };
+    auto parm = [](const char* what, int type) {
+        return [what, type](std::int64_t x) {
+            return std::string(what) + " " + std::to_string(x) + " is not a PARAMETR type-" + std::to_string(type) +
+                   " code";
+        };
+    };
+
+    // Models: maker, lifter types, the divisor of the displacements.
+    if (mod.present) {
+        References refs(mod);
+        if (mak.present) refs.whole("MFR_NO", View(mak).wholes("MFR_NO"), false, numbered("maker", "ENGMAKE"));
+        if (par.present) {
+            auto lifters = parm_codes(par, 3);
+            for (int k = 1; k <= 5; ++k)
+                refs.whole("PARM_CODE_" + std::to_string(k), lifters, true, parm("lifter code", 3));
+        }
+        refs.check(faults);
+        View v(mod);
+        // A divisor of 0 leaves every displacement out of every range, also one typed
+        // for a model that lists none.
+        int div = v.index("DISP_DIVISOR");
+        for (std::size_t r = 0; r < mod.size(); ++r)
+            if (!v.bad(r, div) && v.whole(r, div) == 0)
+                faults.push_back(mod.fault_at(r, div, "divisor 0: the displacements cannot be converted"));
+    }
+
+    // Duration rows: range, usage, and the parameter codes their limits name.
+    if (dur.present) {
+        References refs(dur);
+        if (cid.present)
+            refs.whole("CID_RANGE", View(cid).wholes("RANGE_NO"), false, numbered("displacement range", "CIDRANGE"));
+        if (use.present) refs.whole("USAGE_NO", View(use).wholes("USAGE_NO"), false, numbered("usage", "USAGE"));
+        if (par.present) {
+            struct Limit {
+                const char* flag;
+                const char* low;
+                const char* high;
+                const char* what;
+                int type;
+            };
+            const Limit limits[] = {{"CARB_FLAG", "CARB_MIN", "CARB_MAX", "carburettor code", 1},
+                                    {"INTAKE_FLAG", "INTAKE_MIN", "INTAKE_MAX", "intake code", 2},
+                                    {"EXHAUST_FLAG", "EXHAUST_MIN", "EXHAUST_MAX", "exhaust code", 4}};
+            for (const Limit& l : limits) {
+                auto codes = parm_codes(par, l.type);
+                refs.whole(l.low, codes, false, parm(l.what, l.type), l.flag);
+                refs.whole(l.high, codes, false, parm(l.what, l.type), l.flag);
+            }
+        }
+        refs.check(faults);
+    }
+
+    // Cams: model, lifter type, duration class, kit and optional parts, cautions.
+    if (cam.present) {
+        References refs(cam);
+        if (mod.present) refs.whole("MODEL_NO", View(mod).wholes("MODEL_NO"), false, numbered("model", "ENGMODL"));
+        if (par.present) refs.whole("LIFTER_CODE", parm_codes(par, 3), false, parm("lifter code", 3));
+        if (dur.present)
+            refs.whole("DURATION", View(dur).wholes("DURATION"), false, numbered("duration class", "DURATION"));
+        if (oth.present) {
+            auto parts = text_set(View(oth).texts("PART_NO"));
+            for (int k = 1; k <= 5; ++k) refs.text("KIT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
+            for (int k = 1; k <= 10; ++k) refs.text("OPT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
+        }
+        if (war.present) {
+            auto codes = text_set(View(war).texts("WARN_CODE"));
+            for (int k = 1; k <= 5; ++k)
+                refs.text("WARN_CODE_" + std::to_string(k), codes, "caution code", "WARNINGS");
+        }
+        refs.check(faults);
+    }
+
+    // Notes: topic.
+    if (tec.present && top.present) {
+        References refs(tec);
+        refs.whole("TOPIC_NO", View(top).wholes("TOPIC_NO"), false, numbered("topic", "TOPIC"));
+        refs.check(faults);
+    }
+
+    // The parameter table holds 50 entries; the program drops the rows beyond.
+    if (par.present && par.size() > kParmTableEntries)
+        faults.push_back(par.fault_at(kParmTableEntries, -1,
+                                      "PARAMETR holds " + std::to_string(par.size()) +
+                                          " records; the parameter table takes " + std::to_string(kParmTableEntries)));
+
+    // The messages the program reads by number.
+    if (mes.present) {
+        auto have = View(mes).wholes("MSG_NO");
+        std::vector<std::int64_t> needed;
+        for (int n = 1; n <= 20; ++n) needed.push_back(n);
+        for (int n = 30; n <= 41; ++n) needed.push_back(n);
+        needed.push_back(48);
+        needed.push_back(49);
+        for (std::int64_t n : needed)
+            if (have && !holds(*have, n)) faults.push_back({mes.source, 0, 0, 0, "MSG_NO", "message " + std::to_string(n) + " is missing"});
+    }
+
+    check_values(cat, faults);
+    check_selections(cat, faults);
+}
+
+}  // namespace rs::tools

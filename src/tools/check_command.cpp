@@ -1,0 +1,69 @@
+// `revscout-catalog check DIR`: a source directory is checked as a build would check it;
+// a DATA directory as the program would find it, its customer files and its manifest too.
+#include "tools/check_command.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog.h"
+#include "catalog/check_help_topics.h"
+#include "data/manifest.h"
+#include "readers/check_customer_files.h"
+#include "readers/check_history.h"
+
+namespace fs = std::filesystem;
+
+namespace rs::tools {
+
+namespace {
+
+// A source directory holds at least one of the .csv files; a DATA directory one of the
+// .DAT files.
+bool holds_any(const std::string& dir, const char* extension) {
+    for (const FileInfo& fi : catalogue_files())
+        if (fs::exists(fs::path(dir) / (fi.name + extension))) return true;
+    return false;
+}
+
+}  // namespace
+
+int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream& err) {
+    if (!fs::is_directory(dir)) {
+        err << "revscout-catalog: " << dir << " is not a directory\n";
+        return 2;
+    }
+    std::vector<Fault> faults;
+    Catalogue cat;
+    if (holds_any(dir, ".csv")) {
+        cat = load_sources(dir, faults);
+    } else if (holds_any(dir, ".DAT")) {
+        cat = load_data(dir, faults);
+        check_history(dir, faults);
+        for (ManifestFault& f : verify_manifest(dir)) {
+            faults.emplace_back();
+            faults.back().file = f.file;
+            faults.back().message = f.message;
+        }
+        check_customer_files(dir, faults);
+    } else {
+        err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
+        return 2;
+    }
+    check_catalogue(cat, faults);
+    check_help_topics(dir, faults);
+    std::size_t warnings = 0;
+    for (const Fault& f : faults) {
+        out << format_fault(f) << '\n';
+        warnings += f.warning ? 1 : 0;
+    }
+    // Warnings alone leave the status 0: a build of these sources goes on.
+    const std::size_t n = faults.size() - warnings;
+    if (n > 0) err << "revscout-catalog: " << n << (n == 1 ? " fault" : " faults");
+    if (warnings > 0) err << (n > 0 ? ", " : "revscout-catalog: ") << warnings << (warnings == 1 ? " warning" : " warnings");
+    if (!faults.empty()) err << '\n';
+    return n > 0 ? 1 : 0;
+}
+
+}  // namespace rs::tools
