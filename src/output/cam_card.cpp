@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/context.h"
+#include "runtime/picture.h"
 
 namespace rs {
 
@@ -21,19 +22,12 @@ std::vector<double> curve(int adv, int d050, double lift, double centre) {
     return out;
 }
 
-std::string lift_text(double lift) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", lift);
-    return buf;
-}
-
-std::string ratio_text(double ratio) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", ratio);
-    return buf;
-}
+// The rocker ratio as the recommendation shows it: "1.50".
+std::string ratio_text(double ratio) { return Picture::number("9.99").format(ratio); }
 
 }  // namespace
+
+std::string lift_text(double lift) { return Picture::number("9.999").format(lift); }
 
 CamCard cam_card(const CamRecord& cam, double rocker_ratio) {
     CamCard c;

@@ -51,6 +51,9 @@ std::string degrees_text(double degrees);
 // itself ("TDC").
 std::string event_text(double degrees, std::string_view before, std::string_view after);
 
+// A lift as the recommendation shows it: "0.443".
+std::string lift_text(double lift);
+
 // The valve lift in inches of a lobe at `from_cl` crankshaft degrees from its
 // centreline (the model above).
 double lobe_lift(int adv_duration, int duration_050, double lift, double from_cl);

@@ -29,12 +29,7 @@ constexpr int kNone = 0, kIntake = 3, kExhaust = 4, kBoth = 6;
 constexpr int kFirstCol = 8, kColumns = 72, kTopRow = 10, kGraphRows = 12;
 constexpr std::uint8_t kFull = 0xDB, kLowerHalf = 0xDC;
 
-std::string lift_text(double lift) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", lift);
-    return buf;
-}
-
+// Lifts and the rocker ratio as the recommendation shows them (9.999, 9.99).
 // The half cells a lift fills (0 to 2 x rows).
 int levels(double lift, double top) {
     if (lift <= 0) return 0;
