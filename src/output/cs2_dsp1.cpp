@@ -2,6 +2,7 @@
 // cam's timing figures and its three description lines, all shown from the CAMFILE
 // and ENGMODL buffers as the cam choice left them (the file is not read here): its
 // fields show the buffers' own fields, so the catalogue checker finds their pictures.
+// F5 shows the cam's card (CS2_CARD) and comes back to the screen as it was.
 #include "data/context.h"
 #include "output/output.h"
 #include "output/popup_frame.h"
@@ -60,7 +61,7 @@ void cs2_dsp1(Context& ctx, const FieldVisitor* fields) {
         const int colour = ctx.rt.screen.at(desc_row, desc_col).attr;
         for (int i = 0; i < 3; ++i)
             ctx.rt.screen.put_text(desc_row + i, desc_col, cam.DESC_LINE[static_cast<std::size_t>(i)].view(), colour);
-    }, CS2_RPT);
+    }, CS2_RPT, CS2_CARD);
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // recommendation, then for a catalogue cam its figures and description, kits,
 // optional components, cautions and the analysis notes of the tests that failed low;
 // message 31 (catalogue cam) or 32 (custom grind), message 41 and the numbered, dated
-// farewell. 57 lines a page, no page heading; the page-break section after the kits
-// when more than 50 lines are on the page, and at the end when CONFIG_PAGE_EJECT is 1.
+// farewell; a cam whose figures were printed gets its cam card too, printed where the
+// printer makes PDF (output/cam_card.h). 57 lines a page, no page heading; the
+// page-break section after the kits when more than 50 lines are on the page, and at the
+// end when CONFIG_PAGE_EJECT is 1.
 // Line counting (a message's trailing line feed counts as a line) is the report
 // service's: see print/report.h.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "data/context.h"
+#include "output/cam_card.h"
 #include "output/output.h"
 #include "print/report.h"
 
@@ -55,6 +59,8 @@ void cs2_rpt(Context& ctx, const FieldVisitor* fields) {
     std::array<Str<71>, 4> msg_buffer;
     Str<71> msg_line;
     Str<70> cam_msg;
+    // The cam card of the cam printed (a page of its own where the printer makes PDF).
+    std::optional<CamCardPage> card;
 
     Report rpt(ctx.rt, ctx.printing, 57, &ctx.RPT_LINE_COUNT, &ctx.RPT_PAGE_COUNT);
     rpt.page_break_section(Report::kPageBreak);
@@ -169,7 +175,10 @@ void cs2_rpt(Context& ctx, const FieldVisitor* fields) {
 
     if (ws.CAM_FOUND != 0) {
         cam.PART_NO = ws.CAM_PART_NO;
-        if (ctx.CAMFILE.get(key::CAM_KEY2)) rpt.print(cam_section);
+        if (ctx.CAMFILE.get(key::CAM_KEY2)) {
+            rpt.print(cam_section);
+            card = recommended_card_page(ctx);
+        }
 
         for (std::size_t slot = 0; slot < cam.KIT_PARTS.size(); ++slot) {
             if (cam.KIT_PARTS[slot].blank()) continue;
@@ -225,7 +234,7 @@ void cs2_rpt(Context& ctx, const FieldVisitor* fields) {
     print_message(41);
     rpt.print(farewell);
     if (ctx.CONFIG.CONFIG_PAGE_EJECT == 1) rpt.page_break();
-    rpt.close();
+    rpt.close(card ? &*card : nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ void CS2_DSP1(Context& ctx);  // the recommendation screen
 void CS2_DSP2(Context& ctx);  // the custom-grind screen
 void CS2_RPT_MNU(Context& ctx);  // the report menu
 void CS2_RPT(Context& ctx);  // the printed report
+void CS2_CARD(Context& ctx);  // the cam card of the recommended cam, over the whole screen
 // The fields of the recommendation screen and of the printed report, as they declare
 // them; nothing is shown or printed.
 void cs2_dsp1_fields(Context& ctx, const FieldVisitor& fields);

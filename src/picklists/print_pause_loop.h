@@ -3,7 +3,8 @@
 // point, the pause prompt and an end point. F8 runs `print` and comes back to the
 // prompt; Enter or the accept key leave with ACTION = 0; Esc (backing up to the entry
 // point) or the reject key leave with ACTION unchanged; any other key at the prompt
-// beeps. `redraw` runs before every wait.
+// beeps. `redraw` runs before every wait. A screen that has a `card` (the
+// recommendation of a catalogue cam) shows it with F5 and comes back to the prompt.
 #pragma once
 
 #include <functional>
@@ -15,14 +16,20 @@
 namespace rs {
 
 inline void run_print_pause_screen(Context& ctx, Form& form, const std::function<void()>& redraw,
-                                   const std::function<void(Context&)>& print) {
+                                   const std::function<void(Context&)>& print,
+                                   const std::function<void(Context&)>& card = {}) {
     form.open();
     ctx.rt.screen.cursor_off();
     for (;;) {
         redraw();
-        const int field = form.accept_screen({key::F8});
+        const int field = card ? form.accept_screen({key::F8, key::F5}) : form.accept_screen({key::F8});
         if (field == 0) return;  // the reject key
         const int k = form.last_key();
+        if (k == key::F5 && card) {
+            card(ctx);
+            form.select(field);
+            continue;
+        }
         if (k == key::F8) {
             const std::int16_t saved = ctx.ACTION;
             print(ctx);

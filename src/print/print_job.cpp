@@ -7,8 +7,8 @@
 
 namespace rs {
 
-void print_job(Runtime& rt, Printing& printing, std::string_view job) {
-    printing.last = printing.printer.print(job, rt.today(), rt.time_of_day());
+void print_job(Runtime& rt, Printing& printing, std::string_view job, const CamCardPage* card) {
+    printing.last = printing.printer.print(job, rt.today(), rt.time_of_day(), card);
     if (printing.last.printed) {
         // Where it went, until the next key: the file, or the job CUPS made of it.
         const PrintOutcome& p = printing.last;

@@ -22,6 +22,7 @@ struct Printing {
 // PRINT/...", or the request id lp reports) until the next key. When the printer fails, a pop-up says what happened and where the
 // job is; a key closes it, the screen and the last key are as they were, and the caller
 // goes on. The outcome is in `printing.last` either way.
-void print_job(Runtime& rt, Printing& printing, std::string_view job);
+// A cam card, when given, goes with the job to a printer that makes PDF (Printer::print).
+void print_job(Runtime& rt, Printing& printing, std::string_view job, const CamCardPage* card = nullptr);
 
 }  // namespace rs

@@ -163,6 +163,8 @@ std::string PrinterSink::name() const {
             return target.empty() ? "lp" : "lp:" + target;
         case Kind::Pdf:
             return "pdf:" + target;
+        case Kind::LpPdf:
+            return target.empty() ? "lp-pdf" : "lp-pdf:" + target;
     }
     return {};
 }
@@ -174,19 +176,20 @@ std::optional<PrinterSink> PrinterSink::parse(std::string_view text, std::string
     };
     const std::string t(text);
     if (t == "lp") return PrinterSink{Kind::Lp, ""};
+    if (t == "lp-pdf") return PrinterSink{Kind::LpPdf, ""};
     const std::size_t colon = t.find(':');
     if (colon == std::string::npos)
-        return fail("unknown printer '" + t + "' (use dir:PATH, lp, lp:QUEUE or pdf:PATH)");
+        return fail("unknown printer '" + t + "' (use dir:PATH, lp, lp:QUEUE, pdf:PATH, lp-pdf or lp-pdf:QUEUE)");
     const std::string kind = t.substr(0, colon), rest = t.substr(colon + 1);
-    if (kind == "lp") {
+    if (kind == "lp" || kind == "lp-pdf") {
         if (!valid_queue(rest)) return fail("'" + rest + "' is not a printer queue name");
-        return PrinterSink{Kind::Lp, rest};
+        return PrinterSink{kind == "lp" ? Kind::Lp : Kind::LpPdf, rest};
     }
     if (kind == "dir" || kind == "pdf") {
         if (rest.empty()) return fail(kind + ": needs a directory");
         return PrinterSink{kind == "dir" ? Kind::Dir : Kind::Pdf, rest};
     }
-    return fail("unknown printer '" + t + "' (use dir:PATH, lp, lp:QUEUE or pdf:PATH)");
+    return fail("unknown printer '" + t + "' (use dir:PATH, lp, lp:QUEUE, pdf:PATH, lp-pdf or lp-pdf:QUEUE)");
 }
 
 std::vector<std::vector<std::string>> printed_pages(std::string_view job) {
@@ -301,6 +304,10 @@ std::string first_line(std::FILE* file) {
 }  // namespace
 
 bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, std::string* request) {
+    return run_lp_raw(queue, job_to_utf8(bytes), why, request);
+}
+
+bool run_lp_raw(const std::string& queue, std::string_view data, std::string* why, std::string* request) {
     auto fail = [&](std::string reason) {
         if (why) *why = std::move(reason);
         return false;
@@ -339,7 +346,7 @@ bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, 
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &old);
     int write_err = 0;
-    const bool written = write_all(in[1], job_to_utf8(bytes), &write_err);
+    const bool written = write_all(in[1], data, &write_err);
     ::close(in[1]);
     ::sigaction(SIGPIPE, &old, nullptr);
 
@@ -370,7 +377,8 @@ bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, 
     return true;
 }
 
-PrintOutcome Printer::print(std::string_view job, std::int32_t day, std::int32_t time) const {
+PrintOutcome Printer::print(std::string_view job, std::int32_t day, std::int32_t time,
+                            const CamCardPage* card) const {
     PrintOutcome out;
     std::string why;
     switch (sink_.kind) {
@@ -389,10 +397,19 @@ PrintOutcome Printer::print(std::string_view job, std::int32_t day, std::int32_t
             }
             break;
         case PrinterSink::Kind::Pdf:
-            if (auto pdf = job_to_pdf(job, &why)) {
+            if (auto pdf = job_to_pdf(job, &why, card)) {
                 if (auto path = write_job_file(sink_.target, *pdf, day, time, ".pdf", &why)) {
                     out.printed = out.saved = true;
                     out.where = *path;
+                    return out;
+                }
+            }
+            break;
+        case PrinterSink::Kind::LpPdf:
+            if (auto pdf = job_to_pdf(job, &why, card)) {
+                if (run_lp_raw(sink_.target, *pdf, &why, &out.request)) {
+                    out.printed = true;
+                    out.where = sink_.name();
                     return out;
                 }
             }

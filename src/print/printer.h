@@ -8,7 +8,10 @@
 // - lp         the job handed to the CUPS command `lp` on its standard input (run
 //   lp:QUEUE   directly, without a shell; `-d QUEUE` when a queue is named);
 // - pdf:PATH   one PDF file per job in PATH, named like the text files (.pdf), one PDF
-//              page per printed page, in a monospaced font.
+//              page per printed page, in a monospaced font; a job with a cam card
+//              ends with the card's page;
+// - lp-pdf     the same PDF handed to `lp` (`-d QUEUE` when a queue is named), for a
+//   lp-pdf:QUEUE  printer that takes PDF.
 // Text sent to lp and written to files is UTF-8: the code page 437 characters are
 // converted, the control bytes CR, LF and FF are kept as they are.
 //
@@ -23,14 +26,16 @@
 #include <string_view>
 #include <vector>
 
+#include "print/cam_card.h"
+
 namespace rs {
 
 struct PrinterSink {
-    enum class Kind { Dir, Lp, Pdf };
+    enum class Kind { Dir, Lp, Pdf, LpPdf };
     Kind kind = Kind::Dir;
-    std::string target;  // the directory (Dir, Pdf) or the queue (Lp, empty = lp's default)
+    std::string target;  // the directory (Dir, Pdf) or the queue (Lp, LpPdf; empty = lp's default)
 
-    // "dir:PRINT", "lp", "lp:QUEUE", "pdf:PATH".
+    // "dir:PRINT", "lp", "lp:QUEUE", "pdf:PATH", "lp-pdf", "lp-pdf:QUEUE".
     std::string name() const;
     // nullopt with the reason in `why` for a name that is not a sink.
     static std::optional<PrinterSink> parse(std::string_view text, std::string* why = nullptr);
@@ -53,8 +58,9 @@ std::vector<std::vector<std::string>> printed_pages(std::string_view job);
 // UTF-8 of a job of code page 437 bytes, CR, LF and FF kept.
 std::string job_to_utf8(std::string_view job);
 
-// The PDF of a job (one PDF page per printed page); nullopt with the reason in `why`.
-std::optional<std::string> job_to_pdf(std::string_view job, std::string* why);
+// The PDF of a job (one PDF page per printed page, then the card's page when there is
+// a card); nullopt with the reason in `why`.
+std::optional<std::string> job_to_pdf(std::string_view job, std::string* why, const CamCardPage* card = nullptr);
 
 class Printer {
 public:
@@ -65,8 +71,10 @@ public:
     const std::string& spool_dir() const { return spool_; }
 
     // Prints one job (code page 437 bytes); `day` and `time` (the program's clock) name
-    // its file.
-    PrintOutcome print(std::string_view job, std::int32_t day, std::int32_t time) const;
+    // its file. A cam card goes only where a PDF is made (pdf, lp-pdf); the text sinks
+    // print the job alone, and a job that fails is spooled as text.
+    PrintOutcome print(std::string_view job, std::int32_t day, std::int32_t time,
+                       const CamCardPage* card = nullptr) const;
 
 private:
     PrinterSink sink_;
@@ -83,5 +91,7 @@ std::optional<std::string> write_job_file(const std::string& dir, std::string_vi
 // input; false with the reason in `why`. `request`, when given, gets the first line lp
 // wrote on its standard output (CUPS names the job it made there).
 bool run_lp(const std::string& queue, std::string_view bytes, std::string* why, std::string* request = nullptr);
+// The same with `data` handed to lp as it is (a PDF).
+bool run_lp_raw(const std::string& queue, std::string_view data, std::string* why, std::string* request = nullptr);
 
 }  // namespace rs

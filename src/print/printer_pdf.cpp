@@ -1,12 +1,14 @@
 // The PDF of a print job: one Letter page per printed page, Courier 10 point, 66 lines
 // of 11 points a page (6 lines an inch, as on the paper of the printer); a printed page
-// longer than that goes on over the next PDF page.
+// longer than that goes on over the next PDF page. A job with a cam card ends with the
+// card's page (printer_pdf_card.cpp).
 #include <hpdf.h>
 
 #include <cstdio>
 
 #include "runtime/cp437.h"
 #include "print/printer.h"
+#include "print/printer_pdf_card.h"
 
 namespace rs {
 namespace {
@@ -28,7 +30,8 @@ void HPDF_STDCALL on_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
     }
 }
 
-// The byte of the built-in fonts' WinAnsi encoding for a code page 437 character.
+}  // namespace
+
 char win_ansi(unsigned char b) {
     const char32_t u = cp437::to_unicode(b);
     if (u >= 0x20 && u < 0x7F) return static_cast<char>(u);
@@ -52,9 +55,7 @@ char win_ansi(unsigned char b) {
     return '?';
 }
 
-}  // namespace
-
-std::optional<std::string> job_to_pdf(std::string_view job, std::string* why) {
+std::optional<std::string> job_to_pdf(std::string_view job, std::string* why, const CamCardPage* card) {
     PdfErrors errors;
     HPDF_Doc pdf = HPDF_New(on_error, &errors);
     if (!pdf) {
@@ -89,6 +90,7 @@ std::optional<std::string> job_to_pdf(std::string_view job, std::string* why) {
             first += kLinesPerPage;
         } while (first < printed.size());
     }
+    if (card != nullptr) draw_cam_card_page(pdf, *card);
     std::string out;
     if (errors.error == 0 && HPDF_SaveToStream(pdf) == HPDF_OK) {
         HPDF_UINT32 size = HPDF_GetStreamSize(pdf);

@@ -146,10 +146,10 @@ void Report::line_feed() {
     count(1);
 }
 
-void Report::close() {
+void Report::close(const CamCardPage* card) {
     if (!open_) return;
     open_ = false;
-    print_job(*rt_, *printing_, bytes_);
+    print_job(*rt_, *printing_, bytes_, card);
 }
 
 }  // namespace rs

@@ -57,6 +57,8 @@ class Runtime;
 struct Printing;
 
 // A fixed block of lines; columns are 1-based, lines 1-based within the section.
+struct CamCardPage;
+
 class ReportSection {
 public:
     explicit ReportSection(int lines) : lines_(lines) {}
@@ -108,8 +110,9 @@ public:
     void print(const ReportSection& s);
     void line_feed();
     void page_break();
-    // Hands the job to the printer (print_job) and ends it.
-    void close();
+    // Hands the job to the printer (print_job) and ends it; a cam card, when given, goes
+    // with it (a page of its own where the printer makes PDF).
+    void close(const CamCardPage* card = nullptr);
 
     // Each field of every section declared (heading and footer included), in order.
     void each_field(const std::function<void(const Picture&, const VarRef&)>& fn) const;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Printing through a real CUPS scheduler: a cupsd of the test's own (its configuration,
-# spool and socket in a temporary directory, nothing of the machine's) with one queue
-# whose device is a file (FileDevice Yes) and whose only filter passes the job through.
+# spool and socket in a temporary directory, nothing of the machine's) with two queues
+# whose devices are files (FileDevice Yes) and whose only filter passes the job through.
 # The recommendation printed with --printer lp:QUEUE from the report menu must arrive
-# in that file byte for byte as the same report printed into a spool directory.
+# in that file byte for byte as the same report printed into a spool directory; printed
+# with --printer lp-pdf:QUEUE it must arrive as a PDF (the scheduler's own typing of the
+# job: application/pdf) whose pages are the report's and the cam card's.
 # Exits 77 (skipped) only when CUPS is not installed; a scheduler that is installed and
 # does not come up is a failure.
 # Usage: cups_print.sh BUILD_DIR SOURCE_DIR
@@ -93,6 +95,7 @@ cat >"$c/revtest.ppd" <<EOF
 *Throughput: "1"
 *cupsVersion: 2.4
 *cupsFilter: "text/plain 0 $c/filter/passthru"
+*cupsFilter: "application/pdf 0 $c/filter/passthru"
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: Letter
 *PageSize Letter: ""
@@ -127,6 +130,10 @@ done
   exit 1
 }
 lpstat -p revscout_test 2>/dev/null | grep -q "enabled" || fail "the test queue is not enabled: $(lpstat -p 2>&1)"
+"$lpadmin_bin" -p revscout_pdf -E -v "file://$c/out/printed.pdf" -P "$c/revtest.ppd" 2>"$c/log/lpadmin" || {
+  fail "lpadmin cannot add the PDF test queue: $(cat "$c/log/lpadmin")"
+  exit 1
+}
 
 # ---- The same selection printed twice, each on a fresh copy of the sample catalogue
 # (so both get the same selection number): through lp, and into a spool directory.
@@ -142,17 +149,21 @@ Snap         # the repeat prompt
 Down Enter
 Esc
 '
-for run in lp dir; do
+for run in lp dir lppdf; do
   mkdir -p "$work/$run"
   cp -r "$work/DATA" "$work/$run/DATA"
   printer="lp:revscout_test"
   [ $run = dir ] && printer="dir:$work/spool"
+  [ $run = lppdf ] && printer="lp-pdf:revscout_pdf"
   (cd "$work/$run" && printf '%s' "$script" | "$bin" --keys - --now "2026-12-22 10:00" --printer "$printer" \
     >"$work/$run.out" 2>"$work/$run.err") || fail "$run: the run ended with status $?: $(head -c 300 "$work/$run.err")"
   grep -q "Would you like to try again?" "$work/$run.out" || fail "$run: the worksheet did not go on after printing"
 done
-grep -q "did not take the report" "$work/lp.out" && fail "lp: the pop-up of a failed printer came: $(grep -A2 "did not take" "$work/lp.out")"
-[ ! -e "$work/lp/PRINT" ] || fail "lp: the job was spooled to PRINT instead of printed"
+for run in lp lppdf; do
+  grep -q "did not take the report" "$work/$run.out" &&
+    fail "$run: the pop-up of a failed printer came: $(grep -A2 "did not take" "$work/$run.out")"
+  [ ! -e "$work/$run/PRINT" ] || fail "$run: the job was spooled to PRINT instead of printed"
+done
 
 # The scheduler hands the job to its printer soon after lp returns (two minutes at most).
 end=$((SECONDS + 120))
@@ -168,5 +179,25 @@ if [ -s "$c/out/printed.txt" ] && [ -n "$expected" ]; then
   grep -q "Part no\.  HL11-270H" "$c/out/printed.txt" || fail "the printed job is not the recommendation of HL11-270H"
 fi
 
-if [ $failures -eq 0 ]; then echo "cups print: the recommendation arrived through the scheduler"; exit 0; fi
+# The PDF: whole (it ends with %%EOF), the report's pages and then the card.
+end=$((SECONDS + 120))
+until lpstat -W completed -o revscout_pdf 2>/dev/null | grep -q "revscout_pdf-" && [ -s "$c/out/printed.pdf" ]; do
+  [ $SECONDS -ge $end ] && break
+  sleep 0.1
+done
+if [ ! -s "$c/out/printed.pdf" ]; then
+  fail "lp-pdf: nothing arrived at the printer: $(grep -E '^E ' "$c/log/error_log" | tail -3)"
+else
+  [ "$(head -c 5 "$c/out/printed.pdf")" = "%PDF-" ] || fail "lp-pdf: the printer did not get a PDF: $(head -c 80 "$c/out/printed.pdf")"
+  tail -c 16 "$c/out/printed.pdf" | grep -q '%%EOF' || fail "lp-pdf: the PDF arrived cut short"
+  grep -q "File of type application/pdf queued" "$c/log/error_log" 2>/dev/null ||
+    fail "lp-pdf: the scheduler did not take the job as a PDF: $(grep 'File of type' "$c/log/error_log" 2>/dev/null)"
+  if command -v pdftotext >/dev/null 2>&1; then
+    pdftotext -layout "$c/out/printed.pdf" "$work/printed_pdf.txt" 2>/dev/null || fail "lp-pdf: pdftotext cannot read what arrived"
+    grep -q "Part no\.  *HL11-270H" "$work/printed_pdf.txt" || fail "lp-pdf: the PDF is not the recommendation of HL11-270H"
+    grep -q "Cam card *HL11-270H" "$work/printed_pdf.txt" || fail "lp-pdf: the PDF has no cam card"
+  fi
+fi
+
+if [ $failures -eq 0 ]; then echo "cups print: the recommendation arrived through the scheduler, as text and as PDF"; exit 0; fi
 exit 1

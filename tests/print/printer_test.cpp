@@ -83,6 +83,11 @@ TEST(PrinterSink, NamesParseAndBadOnesAreRefusedWithTheReason) {
         {"lp", true, PrinterSink::Kind::Lp, "", ""},
         {"lp:office_2", true, PrinterSink::Kind::Lp, "office_2", ""},
         {"pdf:out", true, PrinterSink::Kind::Pdf, "out", ""},
+        {"lp-pdf", true, PrinterSink::Kind::LpPdf, "", ""},
+        {"lp-pdf:office_2", true, PrinterSink::Kind::LpPdf, "office_2", ""},
+        {"lp-pdf:", false, {}, "", "not a printer queue name"},
+        {"lp-pdf:-h", false, {}, "", "not a printer queue name"},
+        {"lp-pdfx", false, {}, "", "unknown printer"},
         {"dir:", false, {}, "", "needs a directory"},
         {"pdf:", false, {}, "", "needs a directory"},
         {"lp:", false, {}, "", "not a printer queue name"},
@@ -280,6 +285,50 @@ TEST(LpPrinter, RunsLpWithoutAShellTheQueueAsOneArgumentTheJobInUtf8OnStdin) {
     Printer default_queue({PrinterSink::Kind::Lp, ""}, dir.file("PRINT"));
     EXPECT_TRUE(default_queue.print("x", 0, 0).printed);
     EXPECT_EQ(slurp(dir.file("lp.args")), "\n");  // no argument at all
+}
+
+// lp-pdf hands lp the PDF as it is, the card's page after the job's; a text printer
+// given the same card prints the job alone.
+TEST(LpPrinter, LpPdfHandsLpThePdfWithTheCard) {
+    TempDir dir;
+    fake_lp(dir.path(), 0);
+    PathFor path(dir.path());
+    CamCardPage card;
+    card.title = "Cam card  CAM-1";
+    card.rows = {{"", "Intake", "Exhaust"}, {"  Opens", "9 ATDC", "40 BBDC"}};
+    card.intake_lift.assign(721, 0.0);
+    card.exhaust_lift.assign(721, 0.0);
+    card.intake_lift[472] = 0.4;
+    card.exhaust_lift[248] = 0.4;
+    PrintOutcome out = Printer({PrinterSink::Kind::LpPdf, "office"}, dir.file("PRINT"))
+                           .print("Report\r\n", day_number({2026, 1, 2}), 0, &card);
+    EXPECT_TRUE(out.printed) << out.failure;
+    EXPECT_FALSE(out.saved);
+    EXPECT_EQ(out.where, "lp-pdf:office");
+    EXPECT_EQ(slurp(dir.file("lp.args")), "-d\noffice\n");
+    std::string why;
+    EXPECT_EQ(slurp(dir.file("lp.job")), job_to_pdf("Report\r\n", &why, &card).value_or("?"));
+    EXPECT_EQ(slurp(dir.file("lp.job")).substr(0, 5), "%PDF-");
+    EXPECT_NE(*job_to_pdf("Report\r\n", &why, &card), *job_to_pdf("Report\r\n", &why));
+
+    out = Printer({PrinterSink::Kind::Lp, ""}, dir.file("PRINT")).print("Report\r\n", 0, 0, &card);
+    EXPECT_TRUE(out.printed) << out.failure;
+    EXPECT_EQ(slurp(dir.file("lp.job")), "Report\r\n");
+    out = Printer({PrinterSink::Kind::Dir, dir.file("jobs")}, dir.file("PRINT")).print("Report\r\n", 0, 0, &card);
+    ASSERT_TRUE(out.printed) << out.failure;
+    EXPECT_EQ(slurp(out.where), "Report\r\n");
+}
+
+// A failing lp-pdf spools the text of the job, as lp does.
+TEST(LpPrinter, AFailingLpPdfSpoolsTheText) {
+    TempDir dir;
+    fake_lp(dir.path(), 1, "lp: The printer or class does not exist.");
+    PathFor path(dir.path());
+    PrintOutcome out = Printer({PrinterSink::Kind::LpPdf, "nosuchqueue"}, dir.file("PRINT")).print("job 1\r\n", 0, 0);
+    EXPECT_FALSE(out.printed);
+    ASSERT_TRUE(out.saved);
+    EXPECT_EQ(out.failure, "lp: The printer or class does not exist.");
+    EXPECT_EQ(slurp(out.where), "job 1\r\n");
 }
 
 TEST(LpPrinter, FailingOrMissingLpSavesTheJobInTheSpoolDirectory) {
