@@ -9,6 +9,7 @@
 #   on the mailing list as typed, Jim under SmithJ1 and found there again;
 # - the files holding customers' data are made readable by their owner only under
 #   umask 022 (with REVSCOUT_SHARE_GROUP=1 by the group too); existing files keep theirs;
+#   so are the owner's listings written with -o;
 # - the owner's CSV of a planted "=1+1" vehicle and "@x" name is safe in a spreadsheet,
 #   and --as-typed keeps the cells as typed;
 # - ZIP 02134 round-trips as 02134 (form, report, CSV, form again).
@@ -235,6 +236,14 @@ check_modes() {  # check_modes FILE_MODE DIR_MODE DATA SPOOL_DIRS...
   done
 }
 check_modes 600 700 "$work/run/DATA" "$work/spool" "$work/pdfs" "$work/run/PRINT"
+# The owner's listings written with -o are as private, the option anywhere.
+"$tool" history "$work/run/DATA" --as-typed -o "$work/history.csv" || fail "history -o failed"
+"$tool" mailing -o "$work/mailing.csv" "$work/run/DATA" || fail "mailing -o failed"
+for f in history mailing; do
+  [ "$(mode "$work/$f.csv")" = 600 ] || fail "$f -o made a file of mode $(mode "$work/$f.csv"), not 600"
+done
+[ "$(cat "$work/history.csv")" = "$("$tool" history --as-typed "$work/run/DATA" 2>/dev/null)" ] ||
+  fail "history -o does not hold the listing"
 
 # Shared with the group on request; existing files keep their modes.
 mkdir -p "$work/shared"
