@@ -15,23 +15,33 @@ void UP_EFRATIO(Context& ctx) {
     s.title = "Calculate Effective Ratio";
     s.title_col = 15;
     s.on_open = [&ut] { ut.UT_ER_TEXT = {}; };
+    // The diameters as last taken: one refused and left in the tyre list gives way to
+    // the one before it, so that it never stands beside advice it did not give.
+    Decimal<5, 2> current = ut.UT_TIRE_DIAM, fitted = ut.UT_NEW_TIRE_DIAM;
     s.fields = {
         calc_entry(6, "Current tire diameter :", 6, 31, "z9.99", ut.UT_TIRE_DIAM, "inches", 38,
-                   [](CalcRun& run) {
+                   [&current](CalcRun& run) {
                        GET_TIRE3(run.ctx);
-                       if (run.ctx.TIRE_ERROR == 1)
-                           run.select_current();
-                       else
-                           run.display();
-                   }),
-        calc_entry(7, "Rear end ratio        :", 6, 32, "9.99", ut.UT_GEAR_RATIO, ": 1", 37),
-        calc_entry(8, "New tire diameter     :", 6, 31, "z9.99", ut.UT_NEW_TIRE_DIAM, "inches", 38,
-                   [](CalcRun& run) {
-                       GET_TIRE4(run.ctx);
                        if (run.ctx.TIRE_ERROR == 1) {
+                           run.ctx.UTILITY.UT_TIRE_DIAM = current;
+                           run.display();
                            run.select_current();
                            return;
                        }
+                       current = run.ctx.UTILITY.UT_TIRE_DIAM;
+                       run.display();
+                   }),
+        calc_entry(7, "Rear end ratio        :", 6, 32, "9.99", ut.UT_GEAR_RATIO, ": 1", 37),
+        calc_entry(8, "New tire diameter     :", 6, 31, "z9.99", ut.UT_NEW_TIRE_DIAM, "inches", 38,
+                   [&fitted](CalcRun& run) {
+                       GET_TIRE4(run.ctx);
+                       if (run.ctx.TIRE_ERROR == 1) {
+                           run.ctx.UTILITY.UT_NEW_TIRE_DIAM = fitted;
+                           run.display();
+                           run.select_current();
+                           return;
+                       }
+                       fitted = run.ctx.UTILITY.UT_NEW_TIRE_DIAM;
                        CALC_EFF_RATIO(run.ctx);
                        run.display();
                    }),

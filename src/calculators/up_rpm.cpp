@@ -1,6 +1,6 @@
 // UP_RPM: engine rpm at a road speed. A tyre diameter outside the configured limits
-// opens the tyre list; leaving it without a choice asks for the diameter again and
-// computes nothing.
+// opens the tyre list; leaving it without a choice asks for the diameter again (the
+// one typed before shown there) and computes nothing.
 #include "calculators/calc_form.h"
 #include "calculators/calc_hold.h"
 #include "calculators/calculators.h"
@@ -15,16 +15,22 @@ void UP_RPM(Context& ctx, const WorksheetLink& worksheet) {
     s.window.screen = {4, 14, 15, 54};
     s.title = "Calculate RPM @ Speed";
     s.title_col = 17;
+    // The diameter the rpm shown was worked out with: a diameter refused and left in the
+    // tyre list gives way to it again, so that it never stands beside an rpm it did not give.
+    Decimal<5, 2> worked_with = ut.UT_TIRE_DIAM;
     s.fields = {
         calc_entry(6, "Speed           :", 10, 30, "zz9", ut.UT_SPEED, "MPH", 38),
         calc_entry(7, "Rear end ratio  :", 10, 32, "9.99", ut.UT_GEAR_RATIO, ": 1", 37),
         calc_entry(8, "Tire diameter   :", 10, 31, "z9.99", ut.UT_TIRE_DIAM, "inches", 38,
-                   [&worksheet](CalcRun& run) {
+                   [&worksheet, &worked_with](CalcRun& run) {
                        GET_TIRE2(run.ctx);
                        if (run.ctx.TIRE_ERROR == 1) {
+                           run.ctx.UTILITY.UT_TIRE_DIAM = worked_with;
+                           run.display();
                            run.select_current();
                            return;
                        }
+                       worked_with = run.ctx.UTILITY.UT_TIRE_DIAM;
                        CALC_RPM(run.ctx, worksheet);
                        run.display();
                    }),

@@ -255,9 +255,10 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
         err << "revscout-catalog: " << src << " is not a directory\n";
         return 2;
     }
+    // A missing parent directory is made (once the sources pass), as dump makes its own.
     const fs::path parent = fs::absolute(data).parent_path();
-    if (!fs::is_directory(parent)) {
-        err << "revscout-catalog: " << parent.string() << " does not exist\n";
+    if (fs::exists(parent) && !fs::is_directory(parent)) {
+        err << "revscout-catalog: " << parent.string() << " is not a directory\n";
         return 2;
     }
     if (fs::exists(data) && !fs::is_directory(data)) {
@@ -312,6 +313,10 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     }
 
     std::error_code ec;
+    if (!fs::is_directory(parent) && !fs::create_directories(parent, ec) && !fs::is_directory(parent)) {
+        err << "revscout-catalog: cannot create " << parent.string() << ": " << ec.message() << '\n';
+        return 1;
+    }
     fs::remove_all(tmp, ec);
     if (!fs::create_directory(tmp, ec)) {
         err << "revscout-catalog: cannot create " << tmp << ": " << ec.message() << '\n';

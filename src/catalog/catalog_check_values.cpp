@@ -321,9 +321,10 @@ bool shown_as_is(const Table& t, int field, double v) {
     return true;
 }
 
-// Each cam is chosen for a request of its own class: its intake advertised duration is
-// at most the tolerance above that class (a cam beyond it is offered as a custom grind
-// though the catalogue holds it).
+// A cam whose intake advertised duration lies more than the tolerance above its own
+// class is never chosen for a request of that class: the counter offers a custom grind
+// there. That may be the maker's choice (a cam kept on file, ground to order), so it is
+// only a warning that says what the counter will do.
 void check_cams_reachable(const Table& cam, const Table& cfg, std::vector<Fault>& faults) {
     if (cfg.size() == 0) return;
     Access c(cfg);
@@ -337,12 +338,14 @@ void check_cams_reachable(const Table& cam, const Table& cfg, std::vector<Fault>
         const auto klass = static_cast<std::int64_t>(a.number(r, cls));
         const auto v = static_cast<std::int64_t>(a.number(r, adv));
         if (v < 0 || v - klass <= limit || !shown_as_is(cam, adv, static_cast<double>(v))) continue;
-        faults.push_back(cam.fault_at(
+        Fault fault = cam.fault_at(
             r, adv,
-            "intake advertised duration " + std::to_string(v) + ": allowed up to " + std::to_string(klass + limit) +
-                "; it is " + std::to_string(v - klass) + " over the cam's class " + std::to_string(klass) +
-                ", beyond the tolerance CONFIG_DUR_LIMIT " + std::to_string(limit) + ", so a request for class " +
-                std::to_string(klass) + " gets a custom grind though the catalogue holds this cam"));
+            "intake advertised duration " + std::to_string(v) + " is " + std::to_string(v - klass) +
+                " over the cam's class " + std::to_string(klass) + ", beyond the tolerance CONFIG_DUR_LIMIT " +
+                std::to_string(limit) + ": a request for class " + std::to_string(klass) +
+                " gets a custom grind, not this cam");
+        fault.warning = true;
+        faults.push_back(std::move(fault));
     }
 }
 

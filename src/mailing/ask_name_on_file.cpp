@@ -1,8 +1,8 @@
 // The question of the name form when the key of the name typed is held by an entry of
-// another name: two customers whose names share the key's letters ("John Q Smithers"
-// typed, "John Q Smithson" on file). The pop-up names the entry on file by its name and
+// another name: two customers whose names share the key's letters ("Jim Q Smithson"
+// typed, "John Q Smithers" on file). The pop-up names the customer on file by name and
 // city only, the least that tells the clerk whether it is this customer, and offers the
-// two ways on; the highlight starts on the one that leaves the entry on file as it is.
+// three ways on; the highlight starts on the one that writes nothing.
 #include <cctype>
 #include <string>
 
@@ -12,6 +12,7 @@
 #include "runtime/form.h"
 #include "runtime/help_topics.h"
 #include "runtime/keys.h"
+#include "runtime/wrap_lines.h"
 
 namespace rs {
 
@@ -37,6 +38,13 @@ std::string plain(std::string_view text) {
 
 constexpr const char* kKeepTyped = "Keep the name typed, for this report only";
 constexpr const char* kUseOnFile = "Use the entry on file";
+constexpr const char* kAddAnother = "Add as another customer";
+
+NameOnFile::Choice chosen(const Str<45>& choice) {
+    if (choice == kUseOnFile) return NameOnFile::UseOnFile;
+    if (choice == kAddAnother) return NameOnFile::AddAnother;
+    return NameOnFile::KeepTyped;
+}
 
 }  // namespace
 
@@ -46,17 +54,23 @@ bool same_name(const MaiRecord& a, const MaiRecord& b) {
 }
 
 NameOnFile ask_name_on_file(Context& ctx, const MaiRecord& on_file) {
-    // Over the worksheet's help box, above the name form.
-    Form form(ctx.rt, {4, 12, 9, 58}, 0x4F, help::MAILING);
-    declare_popup_frame(form, 8, 57);
+    // Over the worksheet's help box, above the name form: the customer on file in
+    // words (rows 2 to 4), the three answers below (rows 5 to 7).
+    Form form(ctx.rt, {4, 8, 9, 66}, 0x4F, help::MAILING);
+    declare_popup_frame(form, 8, 65);
     Str<45> choice(kKeepTyped);
-    form.area({wrow(form, 6), wcol(form, 3), 2, 53}, 0x71)
-        .text(wrow(form, 1), wcol(form, 3), "Another name is on file under this key")
-        .text(wrow(form, 3), wcol(form, 3), "On file: " + name_line(on_file))
-        .text(wrow(form, 4), wcol(form, 12), on_file.CITY.clip());
-    form.placeholder(wrow(form, 7), wcol(form, 55));
-    form.menu(choice, {{wrow(form, 6), wcol(form, 4), kKeepTyped}, {wrow(form, 7), wcol(form, 4), kUseOnFile}}, 0x1F,
-              51);
+    std::string who = "Another customer is on file as " + name_line(on_file);
+    if (!on_file.CITY.blank()) who += ", " + on_file.CITY.clip();
+    const std::vector<std::string> lines = wrap_lines(who, 61, 3);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        form.text(wrow(form, 2 + static_cast<int>(i)), wcol(form, 3), lines[i]);
+    form.area({wrow(form, 5), wcol(form, 3), 3, 61}, 0x71);
+    form.placeholder(wrow(form, 7), wcol(form, 63));
+    form.menu(choice,
+              {{wrow(form, 5), wcol(form, 4), kKeepTyped},
+               {wrow(form, 6), wcol(form, 4), kUseOnFile},
+               {wrow(form, 7), wcol(form, 4), kAddAnother}},
+              0x1F, 59);
     form.placeholder(wrow(form, 7), wcol(form, 2));
     form.open();
     ctx.rt.screen.cursor_off();
@@ -74,10 +88,10 @@ NameOnFile ask_name_on_file(Context& ctx, const MaiRecord& on_file) {
         if (key::is_char(k)) return {NameOnFile::KeepTyped, k};
         if (k == key::Accept) {
             form.take_all();
-            return {choice == kUseOnFile ? NameOnFile::UseOnFile : NameOnFile::KeepTyped};
+            return {chosen(choice)};
         }
         if (field == 1 && k == key::Esc) return {NameOnFile::Back};
-        if (field == 2) return {choice == kUseOnFile ? NameOnFile::UseOnFile : NameOnFile::KeepTyped};
+        if (field == 2) return {chosen(choice)};
     }
 }
 

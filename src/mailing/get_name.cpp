@@ -2,8 +2,9 @@
 // entered the entry is looked up by the key built from the name: an entry on file
 // fills the form (and will be rewritten), otherwise what was typed stays (and will be
 // added). An entry under the same key that holds another name is another customer's:
-// the form asks whether it is this customer's after all, and otherwise keeps the name
-// typed for this report without writing anything (ask_name_on_file). Passing the pause
+// the form asks whether it is this customer's after all, or a customer to add under a
+// numbered key of their own (found there again next time), or a name to keep for this
+// report without writing anything (ask_name_on_file). Passing the pause
 // prompt sets NAME_GIVEN, so that the printed report carries the name; the end point
 // writes the entry. A key already held by another entry sends
 // input back to the first name; any other write error stops the program. Esc or the
@@ -95,6 +96,15 @@ void GET_NAME(Context& ctx) {
                     mai = typed;
                 } else if (!same_name(mai, typed)) {
                     const MaiRecord on_file = mai;
+                    const NumberedKeys numbered = look_up_numbered_keys(ctx, typed, on_file.MAIL_KEY);
+                    if (numbered.found) {
+                        // This customer, added before as another customer: found again
+                        // (and read again, as the record the end point rewrites).
+                        mai = numbered.entry;
+                        ctx.MAILLIST.get(key::MAI_KEY1);
+                        form.draw();
+                        break;
+                    }
                     mai = typed;  // nothing of the entry on file shows but in the question
                     mai.MAIL_KEY = "";
                     from_file = false;
@@ -102,7 +112,15 @@ void GET_NAME(Context& ctx) {
                     switch (answer.choice) {
                         case NameOnFile::UseOnFile:
                             mai = on_file;
-                            from_file = true;
+                            from_file = ctx.MAILLIST.get(key::MAI_KEY1);  // the record to rewrite
+                            break;
+                        case NameOnFile::AddAnother:
+                            // Filed under a numbered key of its own, so that both are
+                            // mailed; with none left, kept for this report only.
+                            if (numbered.any_free)
+                                mai.MAIL_KEY = numbered.free;
+                            else
+                                report_only = true;
                             break;
                         case NameOnFile::KeepTyped:
                             report_only = true;

@@ -53,7 +53,7 @@ struct EntryOptions {
     int edit_attr = -1;  // attribute while the cursor is in it; -1: same as attr
     bool one_key = false;    // completes on the first key (a typed character or Enter)
     bool upper = false;      // typed letters become capitals
-    bool invisible = false;  // the value is never drawn (the cells keep their text)
+    bool invisible = false;  // the value is never drawn: the cells keep their text, in attr
 };
 
 struct MenuItem {

@@ -84,7 +84,12 @@ void Form::reset_screen_value(Field& f) {
 }
 
 void Form::draw_entry(const Field& f, bool editing, const std::string& text) {
-    if (f.opts.invisible) return;
+    if (f.opts.invisible) {
+        // Nothing of the value shows; its cells take the field's colour all the same.
+        const int a = editing ? f.opts.edit_attr : f.opts.attr;
+        if (a >= 0) rt_.screen.paint({f.row, f.col, 1, f.width}, static_cast<std::uint8_t>(a));
+        return;
+    }
     int attr = editing ? f.opts.edit_attr : f.opts.attr;
     std::string shown;
     if (editing) {

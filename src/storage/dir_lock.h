@@ -17,8 +17,9 @@ public:
     DirLock& operator=(const DirLock&) = delete;
 
     // Takes the lock without waiting. False with message() "Another RevScout is using
-    // <dir>" when another process (or open file) holds it, or a text naming the system's
-    // reason when the lock file cannot be made.
+    // <dir> (process 4711, revscout)" when another process (or open file) holds it, the
+    // holder named by the id in the lock file while that process runs, or a text naming
+    // the system's reason when the lock file cannot be made.
     bool lock(const std::string& dir);
     void unlock();
     bool locked() const { return fd_.valid(); }

@@ -3,6 +3,7 @@
 // of its trade (src/catalog, src/readers, src/chain).
 #include "tools/catalog_tool.h"
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "chain/catalog_counter.h"
 #include "chain/catalog_sync.h"
 #include "readers/catalog_readers.h"
+#include "readers/private_listing.h"
 #include "tools/check_command.h"
 
 namespace rs::tools {
@@ -28,6 +30,7 @@ const char* const kUsage =
     "                   is empty (or from MAILLIST.csv) and RECNUM.DAT holds 0 (or\n"
     "                   RECNUM.csv),\n"
     "                   or the highest number of a HISTORY.DAT kept without it.\n"
+    "                   A missing parent directory of DATA is made.\n"
     "                   Warnings are shown and do not stop the build. On a terminal\n"
     "                   a build of large sources shows its progress.\n"
     "  dump DATA OUT    write the data files in DATA back as CSV sources into OUT.\n"
@@ -38,7 +41,7 @@ const char* const kUsage =
     "                   alone leaves the status 0. A DATA directory's mailing list\n"
     "                   and history are checked too: their texts hold only what a\n"
     "                   keyboard types.\n"
-    "  history [--as-typed] DATA\n"
+    "  history [--as-typed] [-o FILE] DATA\n"
     "                   write DATA/HISTORY.DAT, the selection history, as CSV on\n"
     "                   standard output: a header row, one row per selection, dates\n"
     "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
@@ -46,7 +49,11 @@ const char* const kUsage =
     "                   beginning with = + - @, a tab or a carriage return gets a\n"
     "                   leading ' so that a spreadsheet does not run it as a formula;\n"
     "                   --as-typed writes every text as it stands (for a database).\n"
-    "  mailing [--as-typed] DATA\n"
+    "                   --output FILE (-o FILE) writes FILE instead, readable by its\n"
+    "                   owner only (as the mailing list is), whole or not at all: a\n"
+    "                   listing that fails leaves FILE as it was. The options may\n"
+    "                   stand anywhere among the arguments.\n"
+    "  mailing [--as-typed] [-o FILE] DATA\n"
     "                   write DATA/MAILLIST.DAT, the mailing list, the same way\n"
     "                   (a ZIP as five digits, 02134).\n"
     "  counter DATA [NAME]\n"
@@ -69,6 +76,63 @@ const char* const kUsage =
     "an empty cell is 0 or blanks; numbers are plain decimals.\n"
     "\n"
     "Exit status: 0 clean, 1 faults found or the command failed, 2 unusable arguments.\n";
+
+// The arguments of `history` and `mailing`: --as-typed and --output FILE (-o FILE,
+// --output=FILE) anywhere among them, one DATA; after "--" every argument is a name.
+struct ListingArgs {
+    bool usable = false;
+    bool as_typed = false;
+    std::string output;   // empty: standard output
+    std::string data;
+    std::string problem;  // said before the usage line
+};
+
+ListingArgs listing_args(const std::vector<std::string>& args) {
+    ListingArgs a;
+    std::vector<std::string> names;
+    bool options = true, output_given = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (options && arg == "--") {
+            options = false;
+        } else if (options && arg == "--as-typed") {
+            a.as_typed = true;
+        } else if (options && (arg == "--output" || arg == "-o" || arg.rfind("--output=", 0) == 0)) {
+            if (output_given) {
+                a.problem = "--output given twice";
+                return a;
+            }
+            output_given = true;
+            if (arg.rfind("--output=", 0) == 0) {
+                a.output = arg.substr(9);
+            } else if (i + 1 < args.size()) {
+                a.output = args[++i];
+            }
+            if (a.output.empty()) {
+                a.problem = arg + " needs a FILE";
+                return a;
+            }
+        } else if (options && arg.size() > 1 && arg[0] == '-') {
+            a.problem = "unknown option " + arg;
+            return a;
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (names.size() != 1) return a;
+    a.data = names[0];
+    a.usable = true;
+    return a;
+}
+
+// Whether FILE would lie directly in the directory DIR (when both are there to compare).
+bool in_directory(const std::string& file, const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(file);
+    const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    return fs::equivalent(parent, dir, ec);
+}
 
 }  // namespace
 
@@ -100,11 +164,21 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         return check_catalogue_dir(args[1], out, err);
     }
     if (cmd == "history" || cmd == "mailing") {
-        const bool as_typed = args.size() == 3 && args[1] == "--as-typed";
-        if (args.size() != 2 && !as_typed)
-            return wrong(cmd == "history" ? "history [--as-typed] DATA" : "mailing [--as-typed] DATA");
-        const TextCells text = as_typed ? TextCells::AsTyped : TextCells::Spreadsheet;
-        return (cmd == "history" ? history_csv : mailing_csv)(args.back(), out, err, text);
+        const bool history = cmd == "history";
+        const ListingArgs a = listing_args(args);
+        if (!a.usable) {
+            if (!a.problem.empty()) err << "revscout-catalog: " << a.problem << '\n';
+            return wrong(history ? "history [--as-typed] [-o FILE] DATA" : "mailing [--as-typed] [-o FILE] DATA");
+        }
+        const TextCells text = a.as_typed ? TextCells::AsTyped : TextCells::Spreadsheet;
+        auto listing = [&](std::ostream& to) { return (history ? history_csv : mailing_csv)(a.data, to, err, text); };
+        if (a.output.empty()) return listing(out);
+        if (in_directory(a.output, a.data)) {
+            err << "revscout-catalog: " << a.output << " is in " << a.data
+                << ", beside the files it lists; write the listing elsewhere\n";
+            return 2;
+        }
+        return write_private_listing(a.output, err, listing);
     }
     if (cmd == "counter") {
         if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");

@@ -70,6 +70,36 @@ TEST(RpmCalculator, ATyreOutsideTheLimitsOpensTheTyreListAndLeavingItComputesNot
     EXPECT_EQ(ctx.UTILITY.UT_RPM, 2390);
 }
 
+// A diameter refused and the tyre list left without a choice: the diameter the result
+// shown was worked out with comes back, never the refused one beside that result.
+TEST(RpmCalculator, ARefusedTyreLeftInTheListGivesWayToTheDiameterTheRpmCameFrom) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    testing::load_calc_catalogue(ctx);
+    Screen& s = p.rt.screen;
+    const WindowView v{s, {4, 14, 15, 54}};
+    type(p, "60");
+    type(p, "3.08");
+    type(p, "26");
+    p.keys.probe([&] { EXPECT_EQ(v.at(11, 28, 5), " 2390"); });
+    p.keys.push(key::Esc);  // from the prompt back to the tyre
+    type(p, "40");
+    p.keys.probe([&] {
+        EXPECT_TRUE(tyre_types_shown(s));
+        EXPECT_EQ(v.at(8, 31, 5), "40.00") << "the refused diameter while the list is open";
+    });
+    p.keys.push(key::Esc);
+    p.keys.probe([&] {
+        EXPECT_EQ(s.cursor_row(), 4 + 7) << "back on the tyre diameter";
+        EXPECT_EQ(v.at(8, 31, 5), "26.00");
+        EXPECT_EQ(v.at(11, 28, 5), " 2390");
+    });
+    p.keys.push(key::Reject);
+    UP_RPM(ctx);
+    EXPECT_EQ(double{ctx.UTILITY.UT_TIRE_DIAM}, 26.0);
+    EXPECT_EQ(ctx.UTILITY.UT_RPM, 2390);
+}
+
 TEST(RpmCalculator, ATyreFromTheListOutsideTheLimitsShowsTheTyrePopUp) {
     TestProgram p;
     Context& ctx = p.ctx;
@@ -146,6 +176,40 @@ TEST(EffectiveRatioCalculator, TyreFromTheListThenTheFiveLines) {
     p.keys.push(key::Enter);
     UP_EFRATIO(ctx);
     EXPECT_EQ(ctx.ACTION, 0);
+}
+
+TEST(EffectiveRatioCalculator, ARefusedTyreLeftInTheListGivesWayToTheOneBefore) {
+    TestProgram p;
+    Context& ctx = p.ctx;
+    testing::load_calc_catalogue(ctx);
+    Screen& s = p.rt.screen;
+    const WindowView v{s, {4, 14, 18, 54}};
+    type(p, "26");
+    type(p, "3.55");
+    type(p, "28");
+    const std::string advice = line("The larger tire diameter has reduced your");
+    p.keys.probe([&] { EXPECT_EQ(v.at(10, 6, 44), advice); });
+    p.keys.push(key::Esc);  // from the prompt back to the new tyre
+    type(p, "40");
+    p.keys.probe([&] { EXPECT_TRUE(tyre_types_shown(s)); });
+    p.keys.push(key::Esc);
+    p.keys.probe([&] {
+        EXPECT_EQ(s.cursor_row(), 4 + 7) << "back on the new tyre";
+        EXPECT_EQ(v.at(8, 31, 5), "28.00");
+        EXPECT_EQ(v.at(10, 6, 44), advice);
+    });
+    p.keys.push(key::Esc);  // back to the ratio
+    p.keys.push(key::Esc);  // and to the current tyre
+    type(p, "12");
+    p.keys.probe([&] { EXPECT_TRUE(tyre_types_shown(s)); });
+    p.keys.push(key::Esc);
+    p.keys.probe([&] {
+        EXPECT_EQ(s.cursor_row(), 4 + 5) << "back on the current tyre";
+        EXPECT_EQ(v.at(6, 31, 5), "26.00");
+        EXPECT_EQ(v.at(10, 6, 44), advice);
+    });
+    p.keys.push(key::Reject);
+    UP_EFRATIO(ctx);
 }
 
 TEST(EtCalculator, AWeightOf0OpensTheVehicleList) {

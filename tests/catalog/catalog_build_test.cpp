@@ -234,6 +234,22 @@ TEST(CatalogBuild, LeftoversOfAnInterruptedBuild) {
     EXPECT_FALSE(fs::exists(dir / "DATA.old"));
 }
 
+// A DATA whose parent directories are missing is built, the parents made, as dump makes
+// its own; sources with a fault make no directory at all.
+TEST(CatalogBuild, MakesAMissingParentDirectory) {
+    ScratchDir dir;
+    fs::path src = copy_fixture(dir);
+    const fs::path data = dir / "counters" / "north" / "DATA";
+    ToolRun r = run_tool({"build", src.string(), data.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fs::file_size(data / "ENGMAKE.DAT"), 2u * 17);
+
+    plant(src / "ENGMODL.csv", "1,Small Block V8", "9,Small Block V8");
+    r = run_tool({"build", src.string(), (dir / "south" / "DATA").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(fs::exists(dir / "south")) << "made for sources that do not build";
+}
+
 TEST(CatalogTool, ExitStatuses) {
     ScratchDir dir;
     fs::create_directory(dir / "empty");
@@ -249,7 +265,7 @@ TEST(CatalogTool, ExitStatuses) {
         {{"frobnicate"}, 2},
         {{"build", fixture}, 2},
         {{"build", (dir / "nowhere").string(), (dir / "DATA").string()}, 2},
-        {{"build", fixture, (dir / "no" / "such" / "DATA").string()}, 2},
+        {{"build", fixture, (dir / "home" / "letter.txt" / "DATA").string()}, 2},  // a parent that is a file
         {{"build", fixture, fixture}, 2},
         {{"build", fixture, (dir / "home").string()}, 2},
         {{"dump", (dir / "nowhere").string(), (dir / "OUT").string()}, 2},

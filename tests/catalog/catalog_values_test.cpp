@@ -1,8 +1,9 @@
 // `revscout-catalog check` and `build` refuse every number the program could not show
 // or use, each named with file, line and column and the values allowed there: numbers
 // beyond a picture of the screens and report that show them, numbers where they mean
-// nothing, switches other than 0 and 1, unknown classes, cams their own class cannot
-// choose. A repeated weight or tyre size that agrees is only a warning.
+// nothing, switches other than 0 and 1, unknown classes. A repeated weight or tyre
+// size that agrees, and a cam its own class cannot choose (offered as a custom grind),
+// are only warnings.
 #include <algorithm>
 #include <cstring>
 
@@ -57,10 +58,12 @@ TEST(CatalogValues, EachPlantedNumberIsRefusedWhereItIs) {
         {"an exhaust duration at .050 beyond its picture", "CAMFILE.csv", "210,218", "210,1218",
          {kCam + "10: EXH_DUR_050: exhaust duration at .050 1218: allowed 0 to 999; the printed report shows it as "
                  "\"***\""}},
+        // A cam beyond the tolerance of its own class is the maker's choice (kept on
+        // file, offered as a custom grind): a warning that says so; the catalogue builds.
         {"a cam beyond the tolerance of its own class", "CAMFILE.csv", "268,276", "271,276",
-         {kCam + "7: INT_ADV_DUR: intake advertised duration 271: allowed up to 270; it is 11 over the cam's class "
-                 "260, beyond the tolerance CONFIG_DUR_LIMIT 10, so a request for class 260 gets a custom grind "
-                 "though the catalogue holds this cam"}},
+         {kCam + "7: INT_ADV_DUR: warning: intake advertised duration 271 is 11 over the cam's class 260, beyond "
+                 "the tolerance CONFIG_DUR_LIMIT 10: a request for class 260 gets a custom grind, not this cam"},
+         0},
         {"the lowest engine speed above the highest", "CAMFILE.csv", "1000,4500", "5000,4500",
          {kCam + "5: RPM_LOW: lowest engine speed 5000: allowed 0 to 4500; it is above the highest, 4500"}},
         {"a negative highest engine speed", "CAMFILE.csv", "1000,4500", "0,-4500",
@@ -149,12 +152,11 @@ TEST(CatalogValues, EachPlantedNumberIsRefusedWhereItIs) {
          {kCfg + "2: CONFIG_DUR_LIMIT: tolerance -12: allowed 0 to 32767; below 0 a cam of exactly the requested "
                  "class is refused"}},
         {"a tolerance that leaves a cam unchosen", "CONFIG.csv", "03,10,24", "03,7,24",
-         {kCam + "7: INT_ADV_DUR: intake advertised duration 268: allowed up to 267; it is 8 over the cam's class "
-                 "260, beyond the tolerance CONFIG_DUR_LIMIT 7, so a request for class 260 gets a custom grind "
-                 "though the catalogue holds this cam",
-          "CAMFILE.csv:4:7: INT_ADV_DUR: intake advertised duration 278: allowed up to 277; it is 8 over the cam's "
-          "class 270, beyond the tolerance CONFIG_DUR_LIMIT 7, so a request for class 270 gets a custom grind "
-          "though the catalogue holds this cam"}},
+         {kCam + "7: INT_ADV_DUR: warning: intake advertised duration 268 is 8 over the cam's class 260, beyond "
+                 "the tolerance CONFIG_DUR_LIMIT 7: a request for class 260 gets a custom grind, not this cam",
+          "CAMFILE.csv:4:7: INT_ADV_DUR: warning: intake advertised duration 278 is 8 over the cam's class 270, "
+          "beyond the tolerance CONFIG_DUR_LIMIT 7: a request for class 270 gets a custom grind, not this cam"},
+         0},
         {"a negative low tyre limit", "CONFIG.csv", "03,10,24,32", "03,10,-24,32",
          {kCfg + "3: CONFIG_TIRE_MIN: tyre limit -24.00: allowed 0.00 to 999.99; a diameter is never negative"}},
         {"a stall default the report cannot print", "CONFIG.csv", "9.5,1800", "9.5,12000",

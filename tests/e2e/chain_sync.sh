@@ -350,6 +350,10 @@ restore=${restore//\~\/.revscout\/DATA/$work/restored/DATA}
 mkdir -p "$work/restored" && ln -s "$src/catalog" "$work/restored/catalog"
 (cd "$work/restored" && PATH="$build/bin:$pgbin:$PATH" PGUSER=postgres bash -e -c "$restore") >"$work/restore.out" 2>&1 ||
   fail "the commands for a lost disk fail: $(tail -5 "$work/restore.out")"
+# The page's last two commands count the customers in DATA and in the database.
+[ "$(tail -2 "$work/restore.out" | tr '\n' ' ')" = "2 2 " ] ||
+  fail "the customers counted after the restore: $(tail -2 "$work/restore.out" | tr '\n' ' ')"
+[ ! -e "$work/restored/restore" ] || fail "the customers' copies of the restore are left behind"
 [ "$("$tool" mailing "$work/restored/DATA" 2>/dev/null | LC_ALL=C sort)" = \
   "$("$tool" mailing "$north" 2>/dev/null | LC_ALL=C sort)" ] ||
   fail "the mailing list got back: $("$tool" mailing "$work/restored/DATA")"

@@ -5,8 +5,11 @@
 #   no key of A's;
 # - "John Q Smithers" typed after "John Q Smithson" is on file (both SmithJQ): the form
 #   asks, and typing on as for a new customer leaves Smithson's entry byte for byte;
+#   "Jim Q Smithson" added as another customer while "John Q Smithers" is on file: both
+#   on the mailing list as typed, Jim under SmithJ1 and found there again;
 # - the files holding customers' data are made readable by their owner only under
 #   umask 022 (with REVSCOUT_SHARE_GROUP=1 by the group too); existing files keep theirs;
+#   so are the owner's listings written with -o;
 # - the owner's CSV of a planted "=1+1" vehicle and "@x" name is safe in a spreadsheet,
 #   and --as-typed keeps the cells as typed;
 # - ZIP 02134 round-trips as 02134 (form, report, CSV, form again).
@@ -60,8 +63,8 @@ listed() { echo "\"Y\"  # Are you on our mailing list? YES - I'm already listed"
 printed() { echo "\"P\"  # PRINT"; }
 finished() { echo "\"N\"  # Would you like to try again? NO - I'm finished"; }
 
-run() {  # run NAME SCRIPT [PRINTER]
-  (cd "$work/run" && printf '%s\nEsc\n' "$2" |
+run() {  # run NAME SCRIPT [PRINTER]; in RUN_DIR when set, else $work/run
+  (cd "${RUN_DIR:-$work/run}" && printf '%s\nEsc\n' "$2" |
     "$bin" --keys - --now "2026-12-22 10:00" --printer "${3:-dir:$work/spool}" >"$work/$1.out" 2>"$work/$1.err")
   local status=$?
   [ $status -eq 0 ] || fail "$1: the run ended with status $status: $(head -c 300 "$work/$1.err")"
@@ -127,8 +130,9 @@ $(finished)"
 cmp -s "$work/smithson.DAT" "$work/run/DATA/MAILLIST.DAT" ||
   fail "typing Smithers changed Smithson's entry: $("$tool" mailing "$work/run/DATA" | tail -n +2 | tr '\n' ' ')"
 cmp -s "$work/smithson.K1" "$work/run/DATA/MAILLIST.K1" || fail "typing Smithers rewrote the mailing list's key file"
-grep -q "On file: John Q Smithson" "$work/smithers.out" && grep -q "Keep the name typed, for this report only" \
-  "$work/smithers.out" || fail "the form does not say whose entry is on file under the key"
+grep -q "Another customer is on file as John Q Smithson, Springfield" "$work/smithers.out" &&
+  grep -q "Keep the name typed, for this report only" "$work/smithers.out" ||
+  fail "the form does not say which customer is on file under the key"
 grep -q "1 Main Street" "$work/smithers.out" && fail "the question shows Smithson's street address"
 grep -q "12 Oak Street" "$work/smithers.out" || fail "the address typed on did not reach the form"
 job=$(jobs | tail -1)
@@ -137,6 +141,48 @@ job=$(jobs | tail -1)
 grep -q "Smithson" "$job" && fail "Smithers' report names Smithson"
 h=$("$tool" history "$work/run/DATA")
 [ -z "$(cell "$h" 5 "$key")" ] || fail "Smithers' selection carries Smithson's key $(cell "$h" 5 "$key")"
+
+# 2b. John Q Smithers on file; Jim Q Smithson (the same letters, SmithJQ) is added as
+# another customer: both are on the mailing list, each as typed, and Jim is found again
+# under his own key the next time.
+mkdir -p "$work/two"
+build_data "$work/two/DATA"
+RUN_DIR=$work/two run john "$(worksheet "1968 Camaro")
+$(add_name John Q Smithers "12 Oak Street" Dayton OH 45402)
+$(printed)
+$(finished)"
+RUN_DIR=$work/two run jim "$(worksheet "1969 Nova")
+\"N\"
+\"Jim\" Enter \"Q\" Enter \"Smithson\" Enter
+Snap  # the question
+Down Down Enter  # Add as another customer
+\"4 Elm Road\" Enter Enter \"Dayton\" Enter \"OH\" Enter \"45403\" Enter
+Enter
+$(printed)
+$(finished)"
+grep -q "Another customer is on file as John Q Smithers, Dayton" "$work/jim.out" &&
+  grep -q "Add as another customer" "$work/jim.out" ||
+  fail "the question does not name the customer on file or offer to add another: $(grep -a -m3 -i "customer" "$work/jim.out")"
+expected_list="LAST_NAME,FIRST_NAME,INITIAL,ADDRESS,ADDRESS2,CITY,STATE,ZIP,MAIL_KEY
+Smithers,John,Q,12 Oak Street,,Dayton,OH,45402,SmithJQ
+Smithson,Jim,Q,4 Elm Road,,Dayton,OH,45403,SmithJ1"
+[ "$("$tool" mailing --as-typed "$work/two/DATA")" = "$expected_list" ] ||
+  fail "the mailing list does not hold both customers as typed: $("$tool" mailing --as-typed "$work/two/DATA" | tr '\n' '|')"
+h=$("$tool" history "$work/two/DATA")
+[ "$(cell "$h" 2 "$key")" = SmithJ1 ] || fail "Jim's selection carries the key '$(cell "$h" 2 "$key")', not SmithJ1"
+name_block "$(jobs | tail -1)" | grep -q "Jim Q Smithson" || fail "Jim's report is not headed with his name"
+RUN_DIR=$work/two run jim_again "$(worksheet "1970 Nova")
+\"N\"
+\"Jim\" Enter \"Q\" Enter \"Smithson\" Enter
+Snap  # found again
+Enter Enter Enter Enter Enter
+Enter
+$(printed)
+$(finished)"
+grep -q "Another customer" "$work/jim_again.out" && fail "Jim, on file under SmithJ1, was asked about John again"
+grep -q "4 Elm Road" "$work/jim_again.out" || fail "Jim's address on file is not shown when he comes again"
+[ "$("$tool" mailing --as-typed "$work/two/DATA")" = "$expected_list" ] ||
+  fail "Jim's second visit changed the list: $("$tool" mailing --as-typed "$work/two/DATA" | tr '\n' '|')"
 
 # 3. The planted formulas, and ZIP 02134 round-tripping.
 run planted "$(worksheet "=1+1")
@@ -190,6 +236,14 @@ check_modes() {  # check_modes FILE_MODE DIR_MODE DATA SPOOL_DIRS...
   done
 }
 check_modes 600 700 "$work/run/DATA" "$work/spool" "$work/pdfs" "$work/run/PRINT"
+# The owner's listings written with -o are as private, the option anywhere.
+"$tool" history "$work/run/DATA" --as-typed -o "$work/history.csv" || fail "history -o failed"
+"$tool" mailing -o "$work/mailing.csv" "$work/run/DATA" || fail "mailing -o failed"
+for f in history mailing; do
+  [ "$(mode "$work/$f.csv")" = 600 ] || fail "$f -o made a file of mode $(mode "$work/$f.csv"), not 600"
+done
+[ "$(cat "$work/history.csv")" = "$("$tool" history --as-typed "$work/run/DATA" 2>/dev/null)" ] ||
+  fail "history -o does not hold the listing"
 
 # Shared with the group on request; existing files keep their modes.
 mkdir -p "$work/shared"

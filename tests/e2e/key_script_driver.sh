@@ -81,10 +81,11 @@ run 1 'Esc'
 grep -q 'Cannot Open ENGMAKE - Error: ' "$work/err" || fail "no DATA: $(cat "$work/err")"
 
 # A second RevScout on the same DATA is refused. The lock is held (by flock, the call
-# the program locks with) until the test lets it go.
+# the program locks with, its shell writing its id as the program does) until the test
+# lets it go.
 fresh_data
 lock=$work/run/DATA/REVSCOUT.LCK
-flock "$lock" sh -c ': >"$1/held"; while [ ! -e "$1/release" ] && [ -d "$1" ]; do sleep 0.05; done' sh "$work" &
+flock "$lock" sh -c 'echo $$ >"$2"; : >"$1/held"; while [ ! -e "$1/release" ] && [ -d "$1" ]; do sleep 0.05; done' sh "$work" "$lock" &
 holder=$!
 end=$((SECONDS + 60))
 until [ -e "$work/held" ]; do
@@ -94,6 +95,10 @@ done
 if [ -e "$work/held" ] && ! flock -n "$lock" true; then
   run 1 'Esc'
   grep -qi 'another revscout' "$work/err" || fail "a second program was not refused: $(cat "$work/err")"
+  # The refusal names the holder by the process id it wrote into the lock file.
+  holder_pid=$(tr -d '\n' <"$lock")
+  grep -q "Another RevScout is using DATA (process $holder_pid, sh)" "$work/err" ||
+    fail "the refusal does not name the process holding DATA ($holder_pid): $(cat "$work/err")"
 else
   fail "the lock on DATA was not held within a minute"
 fi

@@ -4,7 +4,8 @@
 # the engine speed shown on the worksheet and the recommendation screen: the cam's
 # figures against its CAMFILE record (and the model's rocker ratio), or the custom-grind
 # screen with message 32. The mailing-list question is switched off in the copy of the
-# configuration used here (it is no part of the outcomes).
+# configuration used here (it is no part of the outcomes). Last, a catalogue with a cam
+# beyond the tolerance of its own class builds with a warning and offers the custom grind.
 # Usage: worksheet_outcomes.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(cd "$1" 2>/dev/null && pwd) || build=$1
@@ -126,6 +127,23 @@ outcome "step down"               1  0  302   0  3300   2  28.00  2.41 MANUAL 0 
 outcome "cc engine"               1  8  2792  0  3100   1  25.85  3.40 MANUAL 0     0  0  8.2  0  2653 HL29-260H
 outcome "cc OHC engine"           7  0  2366  0  2500   1  27.00  4.10 MANUAL 0     1  1  9.0  2  3063 HL81-260F
 outcome "step refused"            0  1  454   0  5500   1  30.61  3.73 AUTO   1800  4  0  7.8  1  2458 CUSTOM
+
+# A cam kept on file but offered only as a custom grind: HL11-270H 11 degrees over its
+# class 270 with a tolerance of 10. The catalogue builds, with a warning saying so, and
+# the exact class gets the custom grind.
+cp -r "$work/catalog" "$work/beyond"
+awk -F, 'BEGIN { OFS = "," } NR == 2 { $2 = 10 } { print }' "$work/catalog/CONFIG.csv" >"$work/beyond/CONFIG.csv"
+sed 's/^11,270,1,HL11-270H,1800,5400,272,/11,270,1,HL11-270H,1800,5400,281,/' "$work/catalog/CAMFILE.csv" \
+  >"$work/beyond/CAMFILE.csv"
+grep -q '^11,270,1,HL11-270H,1800,5400,281,' "$work/beyond/CAMFILE.csv" || fail "HL11-270H was not planted 11 over"
+rm -rf "$work/run/DATA"
+if "$tool" build "$work/beyond" "$work/run/DATA" >/dev/null 2>"$work/build.err"; then
+  grep -q "CAMFILE.csv:5:7: INT_ADV_DUR: warning: intake advertised duration 281 is 11 over the cam's class 270" \
+    "$work/build.err" || fail "the build does not warn of the cam beyond the tolerance: $(cat "$work/build.err")"
+  outcome "kept for a custom grind" 0  0  350   0  3450   1  25.85  3.08 AUTO   1800  4  1  9.0  2  2403 CUSTOM
+else
+  fail "a cam beyond the tolerance stops the build: $(cat "$work/build.err")"
+fi
 
 if [ $failures -eq 0 ]; then echo "worksheet outcomes: all checks passed"; exit 0; fi
 exit 1

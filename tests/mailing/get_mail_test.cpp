@@ -1,6 +1,7 @@
 // The mailing list as the customer meets it: the question, the name and address form
 // cell for cell, a new name added, a name on file found and rewritten, the ways out
-// that write nothing, and the write errors.
+// that write nothing, and the write errors. (A name whose key another customer holds:
+// another_customer_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "mailing/mailing.h"
 #include "output/output.h"
 #include "runtime/keys.h"
+#include "mailing/name_form_fixture.h"
 #include "support/screen_rows.h"
 #include "support/temp_data.h"
 
@@ -20,55 +22,7 @@ namespace {
 using testing::attr;
 using testing::cells;
 using testing::TestProgram;
-
-// The entries of MAILLIST in key order.
-std::vector<MaiRecord> entries(Context& ctx) {
-    std::vector<MaiRecord> out;
-    ctx.MAILLIST.set_start(key::MAI_KEY1);
-    while (ctx.MAILLIST.next()) out.push_back(ctx.MAI);
-    return out;
-}
-
-MaiRecord person(const char* first, const char* initial, const char* last) {
-    MaiRecord m;
-    m.FIRST_NAME = first;
-    m.INITIAL = initial;
-    m.LAST_NAME = last;
-    return m;
-}
-
-void add_entry(Context& ctx, MaiRecord m) {
-    m.MAIL_KEY = mail_key(m);
-    ctx.MAI = m;
-    ASSERT_TRUE(ctx.MAILLIST.add()) << ctx.MAILLIST.error_text();
-    ctx.MAI = {};
-}
-
-// The form's entry on row r (screen row), as shown.
-std::string entry(const Context& ctx, int r, int width) { return cells(ctx.rt.screen, r, 41, width); }
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every row of the screen, for what must not be on it.
-std::string whole_screen(const Context& ctx) {
-    std::string all;
-    for (int r = 1; r <= 25; ++r) all += testing::row(ctx.rt.screen, r) + "\n";
-    return all;
-}
-
-// John Q Smithson's entry, on file before John Q Smithers comes: both are SmithJQ.
-MaiRecord smithson() {
-    MaiRecord m = person("John", "Q", "Smithson");
-    m.ADDRESS = "1 Main Street";
-    m.ADDRESS2 = "Apt 2";
-    m.CITY = "Springfield";
-    m.STATE = "IL";
-    m.ZIP = 62704;
-    return m;
-}
+using namespace rs::testing;
 
 TEST(MailKey, BuiltFromTheNameLeftJustified) {
     struct Case {
@@ -138,29 +92,6 @@ TEST(MailingQuestion, EscAndTheRejectKeyLeaveWithoutAChoice) {
         EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
     }
 }
-
-struct NameForm {
-    TestProgram p;
-    Context& ctx = p.ctx;
-    NameForm() {
-        ctx.YES_NO = "YES";
-        ctx.ACTION = 1;
-    }
-    void type(const std::string& text) {
-        p.keys.type(text);
-        p.keys.push(key::Enter);
-    }
-    // "NO - Let me add my name" in the question.
-    void open_form() {
-        p.keys.push(key::Up);
-        p.keys.push(key::Enter);
-    }
-    void run() {
-        CS_GET_MAIL(ctx);
-        EXPECT_EQ(p.keys.remaining(), 0u) << "the form left before the script's end";
-        EXPECT_EQ(ctx.rt.screen.open_windows(), 0);
-    }
-};
 
 TEST(NameForm, ANewNameIsAdded) {
     NameForm f;
@@ -254,7 +185,7 @@ TEST(NameForm, ANameOnFileIsFoundAndRewrittenWithTheChanges) {
     f.type("q");
     f.type("Smith");  // the first five letters of "Smithers"
     // Another name than the one typed: the clerk says the entry on file is this one.
-    f.p.keys.probe([&] { EXPECT_EQ(cells(ctx.rt.screen, 6, 14, 24), "On file: John Q Smithers"); });
+    f.p.keys.probe([&] { EXPECT_EQ(cells(ctx.rt.screen, 5, 10, 59), "Another customer is on file as John Q Smithers, Springfield"); });
     f.p.keys.push(key::Down);
     f.p.keys.push(key::Enter);
     f.p.keys.probe([&] {
@@ -460,231 +391,6 @@ TEST(NameForm, AnyOtherWriteErrorStopsTheProgram) {
             EXPECT_EQ(std::string(stop.what()), expected);
         }
         EXPECT_EQ(f.p.keys.remaining(), 0u);
-    }
-}
-
-TEST(NameForm, AnotherNameUnderTheKeyIsAskedAboutAndTypingOnLeavesTheEntryOnFileAsItWas) {
-    NameForm f;
-    Context& ctx = f.ctx;
-    add_entry(ctx, person("Mary", "Q", "Jones"));
-    add_entry(ctx, smithson());
-    const std::string before = file_bytes(ctx.data_path("MAILLIST.DAT"));
-    const std::string keys_before = file_bytes(ctx.data_path("MAILLIST.K1"));
-    f.open_form();
-    f.type("John");
-    f.type("Q");
-    f.type("Smithers");
-    f.p.keys.probe([&] {
-        const Screen& s = ctx.rt.screen;
-        // The question above the form: the entry on file by its name and city only.
-        EXPECT_EQ(cells(s, 4, 12, 57), "┌─Another name is on file under this key────────────────┐");
-        EXPECT_EQ(cells(s, 6, 12, 57), "│ On file: John Q Smithson                              │");
-        EXPECT_EQ(cells(s, 7, 12, 57), "│          Springfield                                  │");
-        EXPECT_EQ(cells(s, 9, 15, 41), "Keep the name typed, for this report only");
-        EXPECT_EQ(cells(s, 10, 15, 21), "Use the entry on file");
-        EXPECT_EQ(cells(s, 11, 12, 58), "└───────────────────────────────────────────────────────┘█");
-        for (int c = 15; c <= 65; ++c) EXPECT_EQ(attr(s, 9, c), 0x1F) << c;  // the bar on keeping the name
-        EXPECT_EQ(attr(s, 10, 15), 0x71);
-        const std::string all = whole_screen(ctx);
-        for (const char* other : {"1 Main Street", "Apt 2", "62704", "IL "})
-            EXPECT_EQ(all.find(other), std::string::npos) << other;
-        // The form beneath as typed, its cells as they always are.
-        EXPECT_EQ(entry(ctx, 14, 15), "John           ");
-        EXPECT_EQ(entry(ctx, 16, 25), "Smithers                 ");
-        EXPECT_EQ(entry(ctx, 17, 25), std::string(25, ' '));
-        EXPECT_EQ(cells(s, 16, 29, 9), "Last Name");
-        EXPECT_EQ(cells(s, 22, 26, 50), "│                       Press Enter to Continue  │");
-    });
-    // The clerk types on as for a new customer: the first character of the address
-    // answers the question (the entry on file stays) and goes into the address.
-    f.type("12 Oak Street");
-    f.p.keys.probe([&] {
-        EXPECT_EQ(cells(ctx.rt.screen, 6, 12, 30), std::string(30, ' '));  // the question is gone
-        EXPECT_EQ(entry(ctx, 17, 25), "12 Oak Street            ");
-        EXPECT_EQ(ctx.rt.screen.cursor_row(), 18);
-    });
-    f.p.keys.push(key::Enter);
-    f.type("Boston");
-    f.type("ma");
-    f.type("02134");
-    f.p.keys.push(key::Enter);  // the pause prompt
-    f.run();
-    EXPECT_EQ(ctx.NAME_GIVEN, 1);
-    EXPECT_EQ(ctx.ACTION, 0);
-    EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.DAT")), before);
-    EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.K1")), keys_before);
-    // The report and the history get Smithers, with no key of anyone else's.
-    EXPECT_EQ(ctx.MAI.LAST_NAME.clip(), "Smithers");
-    EXPECT_EQ(ctx.MAI.ADDRESS.clip(), "12 Oak Street");
-    EXPECT_EQ(ctx.MAI.CITY.clip(), "Boston");
-    EXPECT_EQ(ctx.MAI.STATE.clip(), "MA");
-    EXPECT_EQ(ctx.MAI.ZIP, 2134);
-    EXPECT_TRUE(ctx.MAI.MAIL_KEY.blank());
-}
-
-TEST(NameForm, TheAnswersToAnotherNameUnderTheKey) {
-    enum Outcome { KeptTyped, TookTheEntry, BackToTheLastName, Left };
-    struct Case {
-        const char* name;
-        std::vector<int> keys;  // at the question
-        Outcome outcome;
-    } cases[] = {
-        {"Enter keeps the name typed", {key::Enter}, KeptTyped},
-        {"the accept key takes the highlighted answer", {key::Accept}, KeptTyped},
-        {"Down and Enter take the entry on file", {key::Down, key::Enter}, TookTheEntry},
-        {"Up wraps round to the entry on file", {key::Up, key::Accept}, TookTheEntry},
-        {"a typed U does not pick the entry by its letter", {'U'}, KeptTyped},
-        {"Esc goes back to the last name", {key::Esc}, BackToTheLastName},
-        {"the reject key leaves the form", {key::Reject}, Left},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NameForm f;
-        Context& ctx = f.ctx;
-        add_entry(ctx, smithson());
-        const std::string before = file_bytes(ctx.data_path("MAILLIST.DAT"));
-        f.open_form();
-        f.type("John");
-        f.type("Q");
-        f.type("Smithers");
-        for (int k : c.keys) f.p.keys.push(k);
-        switch (c.outcome) {
-            case KeptTyped:
-                f.p.keys.probe([&] {
-                    EXPECT_EQ(ctx.rt.screen.cursor_row(), 17);  // in the address
-                    EXPECT_EQ(ctx.ACTION, 1);
-                });
-                f.type("nion Street");  // after a U handed on, the rest of "Union Street"
-                for (int i = 0; i < 5; ++i) f.p.keys.push(key::Enter);
-                break;
-            case TookTheEntry:
-                f.p.keys.probe([&] {
-                    EXPECT_EQ(ctx.ACTION, 2);
-                    EXPECT_EQ(entry(ctx, 16, 25), "Smithson                 ");
-                    EXPECT_EQ(entry(ctx, 17, 25), "1 Main Street            ");
-                    EXPECT_EQ(entry(ctx, 21, 5), "62704");
-                });
-                for (int i = 0; i < 6; ++i) f.p.keys.push(key::Enter);
-                break;
-            case BackToTheLastName:
-                f.p.keys.probe([&] {
-                    EXPECT_EQ(ctx.rt.screen.cursor_row(), 16);
-                    EXPECT_EQ(entry(ctx, 16, 25), "Smithers                 ");
-                });
-                f.type("Smythe");  // another key, not on file: added
-                for (int i = 0; i < 6; ++i) f.p.keys.push(key::Enter);
-                break;
-            case Left:
-                break;
-        }
-        f.run();
-        const MaiRecord left = ctx.MAI;  // what the report and the history get
-        const auto all = entries(ctx);
-        MaiRecord on_file = smithson();
-        on_file.MAIL_KEY = mail_key(on_file);
-        EXPECT_EQ(all.front(), on_file);
-        switch (c.outcome) {
-            case KeptTyped:
-                EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.DAT")), before);
-                EXPECT_EQ(ctx.NAME_GIVEN, 1);
-                EXPECT_EQ(left.LAST_NAME.clip(), "Smithers");
-                EXPECT_EQ(left.ADDRESS.clip(), c.keys.front() == 'U' ? "Union Street" : "nion Street");
-                EXPECT_TRUE(left.MAIL_KEY.blank());
-                break;
-            case TookTheEntry:
-                EXPECT_EQ(all.size(), 1u);
-                EXPECT_EQ(ctx.NAME_GIVEN, 1);
-                EXPECT_EQ(left, all.front());
-                break;
-            case BackToTheLastName:
-                ASSERT_EQ(all.size(), 2u);
-                EXPECT_EQ(all[1].LAST_NAME.clip(), "Smythe");
-                EXPECT_EQ(all[1].MAIL_KEY.str(), "SmythJQ");
-                EXPECT_EQ(left, all[1]);
-                break;
-            case Left:
-                EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.DAT")), before);
-                EXPECT_EQ(ctx.NAME_GIVEN, 0);
-                EXPECT_EQ(left.LAST_NAME.clip(), "Smithers");  // nothing of the entry on file
-                EXPECT_TRUE(left.ADDRESS.blank());
-                EXPECT_TRUE(left.MAIL_KEY.blank());
-                break;
-        }
-    }
-}
-
-TEST(NameForm, TheAcceptKeyStillAsksAboutAnotherNameAndTypingThenFinishesNothing) {
-    NameForm f;
-    Context& ctx = f.ctx;
-    add_entry(ctx, smithson());
-    const std::string before = file_bytes(ctx.data_path("MAILLIST.DAT"));
-    f.open_form();
-    f.type("John");
-    f.type("Q");
-    f.p.keys.type("Smithers");
-    f.p.keys.push(key::Accept);  // the form as it stands: the run through it asks first
-    f.p.keys.probe([&] { EXPECT_EQ(cells(ctx.rt.screen, 6, 14, 24), "On file: John Q Smithson"); });
-    f.p.keys.push('x');  // answers the question; the run through the form waits nowhere for it
-    f.run();
-    EXPECT_EQ(ctx.NAME_GIVEN, 1);
-    EXPECT_EQ(ctx.ACTION, 0);
-    EXPECT_EQ(file_bytes(ctx.data_path("MAILLIST.DAT")), before);
-    EXPECT_EQ(ctx.MAI.LAST_NAME.clip(), "Smithers");
-    EXPECT_TRUE(ctx.MAI.ADDRESS.blank());
-    EXPECT_TRUE(ctx.MAI.MAIL_KEY.blank());
-    // No character is left over for the next screen's wait.
-    f.p.keys.push(key::Down);
-    EXPECT_EQ(ctx.rt.wait_key(), key::Down);
-}
-
-TEST(NameForm, TheSameNameInOtherCapitalsIsTheEntryOnFileWithoutAQuestion) {
-    NameForm f;
-    Context& ctx = f.ctx;
-    add_entry(ctx, smithson());
-    f.open_form();
-    f.type("JOHN");
-    f.type("q");
-    f.type("SmithSON ");
-    f.p.keys.probe([&] {
-        EXPECT_EQ(ctx.ACTION, 2);
-        EXPECT_EQ(entry(ctx, 17, 25), "1 Main Street            ");
-        EXPECT_EQ(whole_screen(ctx).find("Another name"), std::string::npos);
-    });
-    for (int i = 0; i < 6; ++i) f.p.keys.push(key::Enter);
-    f.run();
-    EXPECT_EQ(entries(ctx).size(), 1u);
-    EXPECT_EQ(ctx.MAI.MAIL_KEY.str(), "SmithJQ");
-}
-
-TEST(NameForm, AnAddressFoundOnFileDoesNotStayWithAnotherName) {
-    for (bool on_file : {true, false}) {
-        SCOPED_TRACE(on_file ? "the new name's key is another entry's" : "the new name is not on file");
-        NameForm f;
-        Context& ctx = f.ctx;
-        add_entry(ctx, smithson());
-        f.open_form();
-        f.type("John");
-        f.type("Q");
-        f.type("Smithson");  // found: the address on file fills the form
-        f.p.keys.push(key::Esc);  // back from the address to the last name
-        if (on_file) {
-            f.type("Smithers");
-            f.p.keys.push(key::Enter);  // keep the name typed
-        } else {
-            f.p.keys.push(key::Esc);  // and on to the initial
-            f.type("R");
-            f.p.keys.push(key::Enter);  // the last name as it is: SmithJR, not on file
-        }
-        f.p.keys.probe([&] {
-            EXPECT_EQ(ctx.rt.screen.cursor_row(), 17);
-            for (int r = 17; r <= 21; ++r) EXPECT_EQ(entry(ctx, r, 5), "     ") << r;
-        });
-        for (int i = 0; i < 6; ++i) f.p.keys.push(key::Enter);
-        f.run();
-        EXPECT_TRUE(ctx.MAI.ADDRESS.blank());
-        EXPECT_TRUE(ctx.MAI.CITY.blank());
-        EXPECT_EQ(ctx.MAI.ZIP, 0);
-        EXPECT_EQ(entries(ctx).front().ADDRESS.clip(), "1 Main Street");  // the entry on file as it was
     }
 }
 

@@ -1,7 +1,13 @@
 // `revscout-catalog history DATA` and `mailing DATA`: the files the program writes as
-// CSV, a header row and one row per whole record, a partial tail reported apart.
+// CSV, a header row and one row per whole record, a partial tail reported apart; on
+// standard output, or with --output FILE into a private file, whole or not at all.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "data/history_record.h"
@@ -13,6 +19,7 @@ namespace rs::tools {
 namespace {
 
 using testing::run_tool;
+using testing::ToolRun;
 using testing::ScratchDir;
 using testing::write_text;
 
@@ -210,7 +217,8 @@ TEST(Readers, ArgumentsAndPlacesThatAreNoUse) {
     EXPECT_EQ(run_tool({"history"}).status, 2);
     EXPECT_EQ(run_tool({"mailing", "a", "b"}).status, 2);
     EXPECT_EQ(run_tool({"history", "--as-typed"}).status, 2);
-    EXPECT_EQ(run_tool({"history", "DATA", "--as-typed"}).status, 2);  // the option goes first
+    EXPECT_EQ(run_tool({"history", "--as-typed", (dir / "DATA").string(), "-o"}).status, 2);  // -o needs a FILE
+    EXPECT_EQ(run_tool({"mailing", "--as-typd", (dir / "DATA").string()}).status, 2);  // an option misspelt
     auto missing = run_tool({"history", (dir / "nowhere").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
@@ -219,6 +227,127 @@ TEST(Readers, ArgumentsAndPlacesThatAreNoUse) {
     auto not_file = run_tool({"mailing", (dir / "DATA").string()});
     EXPECT_EQ(not_file.status, 1);
     EXPECT_NE(not_file.err.find("is not a regular file"), std::string::npos);
+}
+
+// A DATA with one selection and one customer whose texts a spreadsheet would run.
+std::string planted_data(ScratchDir& dir) {
+    std::filesystem::create_directories(dir / "DATA");
+    HisRecord h = selection(7);
+    h.VEH_YEAR_MAKE = "=1+1";
+    MaiRecord m;
+    m.LAST_NAME = "@x";
+    m.FIRST_NAME = "Zed";
+    m.MAIL_KEY = "@x   Z ";
+    write_text(dir / "DATA/HISTORY.DAT", bytes_of(h));
+    write_text(dir / "DATA/MAILLIST.DAT", bytes_of(m));
+    return (dir / "DATA").string();
+}
+
+unsigned mode_of(const std::filesystem::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// The names in a directory, hidden ones too.
+std::vector<std::string> names_in(const std::filesystem::path& d) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(d)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --as-typed and --output FILE (-o FILE, --output=FILE) stand anywhere among the
+// arguments; FILE gets exactly what standard output would.
+TEST(Readers, TheOptionsStandAnywhere) {
+    ScratchDir dir;
+    const std::string data = planted_data(dir);
+    const std::string file = (dir / "list.csv").string();
+    for (const char* command : {"history", "mailing"}) {
+        SCOPED_TRACE(command);
+        const ToolRun as_typed = run_tool({command, "--as-typed", data});
+        ASSERT_EQ(as_typed.status, 0);
+        ASSERT_NE(as_typed.out.find(std::string(command) == "history" ? ",=1+1," : "@x,Zed"), std::string::npos);
+        EXPECT_EQ(run_tool({command, data, "--as-typed"}).out, as_typed.out);
+        EXPECT_EQ(run_tool({command, "--", data}).out, run_tool({command, data}).out);
+        const std::vector<std::vector<std::string>> orders = {
+            {command, data, "--as-typed", "-o", file},
+            {command, "-o", file, data, "--as-typed"},
+            {command, "--output", file, "--as-typed", data},
+            {command, "--output=" + file, data, "--as-typed"},
+        };
+        for (const auto& args : orders) {
+            std::filesystem::remove(file);
+            const ToolRun r = run_tool(args);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(testing::read_text(file), as_typed.out) << args[1] << " " << args[2];
+        }
+    }
+}
+
+// The file is made private, the customers' files' mode, whatever the umask lets others
+// read and whatever mode a file it replaces had; shared with the group on request.
+TEST(Readers, AnOutputFileIsPrivate) {
+    ScratchDir dir;
+    const std::string data = planted_data(dir);
+    const mode_t umask_was = ::umask(022);
+    const std::filesystem::path file = dir / "history.csv";
+    EXPECT_EQ(run_tool({"history", data, "--as-typed", "-o", file.string()}).status, 0);
+    EXPECT_EQ(mode_of(file), 0600u);
+    write_text(file, "an old listing\n");
+    std::filesystem::permissions(file, std::filesystem::perms(0644));
+    EXPECT_EQ(run_tool({"mailing", "-o", file.string(), data}).status, 0);
+    EXPECT_EQ(mode_of(file), 0600u) << "a world-readable file replaced by a private one";
+    EXPECT_EQ(testing::read_text(file), run_tool({"mailing", data}).out);
+    ::setenv("REVSCOUT_SHARE_GROUP", "1", 1);
+    EXPECT_EQ(run_tool({"mailing", "-o", (dir / "shared.csv").string(), data}).status, 0);
+    ::unsetenv("REVSCOUT_SHARE_GROUP");
+    EXPECT_EQ(mode_of(dir / "shared.csv"), 0640u);
+    ::umask(umask_was);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DATA", "history.csv", "shared.csv"}));
+}
+
+// A listing that fails writes nothing: a file that was there stays as it was, no hidden
+// file is left; a FILE that is no file to write, or lies in DATA, is refused first.
+TEST(Readers, AnOutputFileIsWholeOrNotAtAll) {
+    ScratchDir dir;
+    const std::string data = planted_data(dir);
+    const std::filesystem::path file = dir / "mailing.csv";
+    write_text(file, "the listing of yesterday\n");
+    std::filesystem::remove(dir / "DATA/MAILLIST.DAT");
+    std::filesystem::create_directory(dir / "DATA/MAILLIST.DAT");  // unreadable after the header
+    ToolRun r = run_tool({"mailing", data, "-o", file.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("is not a regular file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(file.string() + " not written"), std::string::npos) << r.err;
+    EXPECT_EQ(testing::read_text(file), "the listing of yesterday\n");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DATA", "mailing.csv"}));
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"DATA that is no directory", {"history", (dir / "nowhere").string(), "-o", (dir / "h.csv").string()}, 2,
+         "is not a directory"},
+        {"FILE a directory", {"history", data, "-o", (dir / "DATA").string()}, 2, "is a directory; nothing written"},
+        {"FILE in a directory that is not there", {"history", data, "-o", (dir / "no/h.csv").string()}, 1,
+         "No such file or directory; nothing written"},
+        {"FILE in DATA", {"history", data, "-o", (dir / "DATA/HISTORY.DAT").string()}, 2,
+         "beside the files it lists"},
+    };
+    const std::string history = testing::read_text(dir / "DATA/HISTORY.DAT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r = run_tool(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(testing::read_text(dir / "DATA/HISTORY.DAT"), history);
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DATA", "mailing.csv"}));
+    EXPECT_EQ(names_in(dir / "DATA"), (std::vector<std::string>{"HISTORY.DAT", "MAILLIST.DAT"}));
 }
 
 }  // namespace

@@ -71,13 +71,14 @@ TEST(WorksheetScreen, FrameHelpBoxLabelsAndFieldsCellForCell) {
         EXPECT_EQ(cells(s, 23, 28, 9), " 0.00 : 1");
 
         // Answers and shown values in bright white on blue, the hidden numbers of the
-        // choices in grey on grey, with their leading zeros.
+        // choices and the first stop in grey on grey, the numbers with their leading zeros.
         struct Cell {
             int row, col, width;
             const char* text;
             int attr;
         };
         const Cell fields[] = {
+            {2, 3, 1, "", 0x77},  // the stop that waits for the first key
             {9, 28, 40, "", 0x1F},        {10, 28, 15, "", 0x1F},      {10, 44, 3, "000", 0x77},
             {11, 28, 30, "", 0x1F},       {11, 59, 2, "00", 0x77},     {12, 28, 4, "   0", 0x1F},
             {13, 28, 25, "", 0x1F},       {14, 28, 5, "    0", 0x1F},  {15, 28, 25, "", 0x1F},
