@@ -12,17 +12,20 @@ set(CPACK_PACKAGE_VENDOR "Halvern Lobeshop")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${REVSCOUT_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "electronic camshaft catalogue for a parts counter")
+# The long description, its lines short enough for a terminal (dpkg indents them).
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "RevScout is the electronic catalogue of Halvern Lobeshop, camshaft maker. At a parts
-counter a clerk or a customer describes a vehicle and its engine on a full-screen
-worksheet in an 80 x 25 terminal, and RevScout chooses a cam from its catalogue (or
-offers a custom grind) and shows or prints the recommendation. It also browses
-technical notes and offers calculators for engine builders.
+  "RevScout is the electronic catalogue of Halvern Lobeshop, camshaft
+maker. At a parts counter a clerk or a customer describes a vehicle and
+its engine on a full-screen worksheet in an 80 x 25 terminal, and
+RevScout chooses a cam from its catalogue (or offers a custom grind) and
+shows or prints the recommendation. It also browses technical notes and
+offers calculators for engine builders.
 
-The package holds the program (revscout), the catalogue tool (revscout-catalog:
-build and check a catalogue, list the selection history and the mailing list, sync a
-counter to the chain's PostgreSQL database), the sample catalogue, from which the
-first start builds the counter's DATA, and systemd user units for a nightly sync.")
+The package holds the program (revscout), the catalogue tool (revscout-
+catalog: build and check a catalogue, list the selection history and the
+mailing list, sync a counter to the chain's PostgreSQL database), the
+sample catalogue, from which the first start builds the counter's DATA,
+and systemd user units for a nightly sync.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
