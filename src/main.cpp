@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
     where.data_env = env_text("REVSCOUT_DATA");
     where.home_env = env_text("REVSCOUT_HOME");
     where.user_home = user_home();
-    const std::string data = rs::choose_data_dir(where);
+    const rs::DataChoice choice = rs::choose_data_dir(where);
+    const std::string& data = choice.data;
     const std::string spool = rs::spool_dir_for(data);
 
     // The printer: the option, else REVSCOUT_PRINTER, else the PRINT directory. A job
@@ -173,9 +174,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    // An installed RevScout builds a DATA that is not there yet from its own catalogue.
+    // An installed RevScout builds the home's DATA from its own catalogue when it is not
+    // there yet. A DATA named on the command line or in the environment is never made:
+    // a mistyped path or a disk not mounted is reported rather than run on afresh.
     const rs::InstalledFiles installed = rs::installed_files(rs::running_program(argv[0]));
-    if (!rs::build_missing_data(data, installed, std::cerr)) return 1;
+    if (choice.home && !rs::build_missing_data(data, installed, std::cerr)) return 1;
     const std::string help = rs::help_file_for(data, installed.share_dir);
 
     // One RevScout per DATA directory: a second one would corrupt the counter and the

@@ -28,13 +28,13 @@ std::string join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-std::string choose_data_dir(const PlaceInputs& in) {
-    if (in.data_option) return *in.data_option;
-    if (!in.data_env.empty()) return in.data_env;
+DataChoice choose_data_dir(const PlaceInputs& in) {
+    if (in.data_option) return {*in.data_option, false};
+    if (!in.data_env.empty()) return {in.data_env, false};
     // A DATA in the working directory is the one a counter set up by hand runs on.
-    if (in.data_here) return "DATA";
+    if (in.data_here) return {"DATA", false};
     const std::string home = in.home_env.empty() ? join(in.user_home, ".revscout") : in.home_env;
-    return join(home, "DATA");
+    return {join(home, "DATA"), true};
 }
 
 std::string beside_data(const std::string& data) {

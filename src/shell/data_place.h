@@ -22,8 +22,13 @@ struct PlaceInputs {
     std::string user_home;                   // HOME (or the password file's entry)
 };
 
-// The DATA directory to run on.
-std::string choose_data_dir(const PlaceInputs& in);
+struct DataChoice {
+    std::string data;        // the DATA directory to run on
+    bool home = false;       // the home's, which a first start may build; a DATA named
+                             // (--data, REVSCOUT_DATA) is used as it is or reported missing
+};
+
+DataChoice choose_data_dir(const PlaceInputs& in);
 
 // The directory beside DATA (the one that holds it): "" for a bare "DATA".
 std::string beside_data(const std::string& data);

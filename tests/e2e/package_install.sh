@@ -8,8 +8,8 @@
 # - installing writes no file but its own; the installed revscout, started from an
 #   empty directory and an empty home, builds DATA in ~/.revscout, saying so, reaches
 #   the main menu, shows the MENU help on F1 and prints a selection; a second start
-#   leaves that DATA as it is; the installed revscout-catalog builds and checks the
-#   installed sample catalogue;
+#   leaves that DATA as it is, and a DATA named with --data is never made; the
+#   installed revscout-catalog builds and checks the installed sample catalogue;
 # - each manual page renders without a warning and names every option and command of
 #   its program; the units pass systemd-analyze verify (where it exists);
 # - removal leaves none of the package's files, and the user's DATA.
@@ -114,9 +114,11 @@ home=$root/home/clerk
 mkdir -p "$home" "$work/elsewhere"
 bin=$root/usr/bin/revscout
 tool=$root/usr/bin/revscout-catalog
-counter() {  # counter NAME SCRIPT: the installed program in $work/elsewhere
-  (cd "$work/elsewhere" && printf '%s\n' "$2" | env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
-    "$bin" --keys - --now "2026-12-22 10:00" >"$work/$1.out" 2>"$work/$1.err")
+counter() {  # counter NAME SCRIPT [ARGS...]: the installed program in $work/elsewhere
+  local name=$1 script=$2
+  shift 2
+  (cd "$work/elsewhere" && printf '%s\n' "$script" | env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+    "$bin" --keys - --now "2026-12-22 10:00" "$@" >"$work/$name.out" 2>"$work/$name.err")
 }
 answers='Enter Enter  # Cam Selection, the first stop
 "Counter car" Enter Enter Enter "350" Enter Enter "3450" Enter Down Enter "25.85" Enter
@@ -167,6 +169,12 @@ status=$?
 [ $status -eq 1 ] && grep -q 'Cannot Open TOPIC' "$work/damaged.err" || fail "a DATA without TOPIC.DAT: status $status, $(head -c 300 "$work/damaged.err")"
 [ ! -e "$data/TOPIC.DAT" ] || fail "a DATA without TOPIC.DAT was rebuilt"
 mv "$work/TOPIC.DAT" "$data/TOPIC.DAT"
+# A DATA named with --data is never made: a path mistyped or a disk not mounted stops.
+counter named 'Esc' --data "$home/mistyped/DATA"
+status=$?
+[ $status -eq 1 ] && grep -q "Cannot Open ENGMAKE.*there is no directory $home/mistyped/DATA" "$work/named.err" ||
+  fail "a DATA named that is not there: status $status, $(head -c 300 "$work/named.err")"
+[ ! -e "$home/mistyped" ] || fail "a DATA named that is not there was made"
 
 # The installed revscout-catalog builds and checks the installed sample catalogue.
 catalogue=$root/usr/share/revscout/catalog

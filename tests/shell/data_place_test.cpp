@@ -24,16 +24,17 @@ struct ChoiceCase {
     const char* data_env;
     const char* home_env;
     const char* want;
+    bool home;  // the home's DATA, which a first start may build
 };
 
 TEST(DataPlace, TheOptionTheEnvironmentTheWorkingDirectoryThenTheHome) {
     const ChoiceCase cases[] = {
-        {"option first", "/srv/north/DATA", true, "/env/DATA", "/h", "/srv/north/DATA"},
-        {"a relative option as given", "counter2/DATA", true, "", "", "counter2/DATA"},
-        {"REVSCOUT_DATA before the working directory", std::nullopt, true, "/env/DATA", "/h", "/env/DATA"},
-        {"DATA in the working directory", std::nullopt, true, "", "/h", "DATA"},
-        {"REVSCOUT_HOME", std::nullopt, false, "", "/shop/rs", "/shop/rs/DATA"},
-        {"the user's home", std::nullopt, false, "", "", "/home/clerk/.revscout/DATA"},
+        {"option first", "/srv/north/DATA", true, "/env/DATA", "/h", "/srv/north/DATA", false},
+        {"a relative option as given", "counter2/DATA", true, "", "", "counter2/DATA", false},
+        {"REVSCOUT_DATA before the working directory", std::nullopt, true, "/env/DATA", "/h", "/env/DATA", false},
+        {"DATA in the working directory", std::nullopt, true, "", "/h", "DATA", false},
+        {"REVSCOUT_HOME", std::nullopt, false, "", "/shop/rs", "/shop/rs/DATA", true},
+        {"the user's home", std::nullopt, false, "", "", "/home/clerk/.revscout/DATA", true},
     };
     for (const ChoiceCase& c : cases) {
         PlaceInputs in;
@@ -42,7 +43,9 @@ TEST(DataPlace, TheOptionTheEnvironmentTheWorkingDirectoryThenTheHome) {
         in.data_env = c.data_env;
         in.home_env = c.home_env;
         in.user_home = "/home/clerk";
-        EXPECT_EQ(choose_data_dir(in), c.want) << c.what;
+        const DataChoice got = choose_data_dir(in);
+        EXPECT_EQ(got.data, c.want) << c.what;
+        EXPECT_EQ(got.home, c.home) << c.what;
     }
 }
 
