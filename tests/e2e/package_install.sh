@@ -201,6 +201,9 @@ done
 for opt in $("$bin" --help | grep -oE '^ +--[a-z]+' | tr -d ' '); do
   grep -qE "^ +(-[a-z], )?$opt( |,|$)" "$work/revscout.txt" || fail "revscout(1) does not describe $opt"
 done
+for sink in $("$bin" --help | grep -oE '[a-z-]+:(PATH|QUEUE)' | sort -u); do
+  grep -qF -- "$sink" "$work/revscout.txt" || fail "revscout(1) does not describe the printer $sink"
+done
 for cmd in $("$tool" help | grep -oE '^  [a-z]+ ' | tr -d ' '); do
   grep -qE "^ +$cmd( |,|$)" "$work/revscout-catalog.txt" || fail "revscout-catalog(1) does not describe $cmd"
 done
