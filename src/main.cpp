@@ -3,7 +3,9 @@
 // statuses: 0 ended by itself, 1 stopped (message on standard error), 2 bad option or
 // script, 3 the key script ran out of keys, 130 ended at Ctrl+C, 128 + the signal for
 // SIGINT, SIGTERM and SIGHUP.
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,21 +19,27 @@
 #include "storage/dir_lock.h"
 #include "runtime/key_script.h"
 #include "runtime/terminal/ncurses_terminal.h"
+#include "shell/data_place.h"
+#include "shell/first_start.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: revscout [--keys FILE] [--now \"YYYY-MM-DD HH:MM\"] [--printer SINK]\n"
-    "Runs the RevScout catalogue on the DATA directory of the working directory.\n"
+    "Usage: revscout [--data DIR] [--keys FILE] [--now \"YYYY-MM-DD HH:MM\"] [--printer SINK]\n"
+    "Runs the RevScout catalogue on a DATA directory: the one named with --data, else\n"
+    "REVSCOUT_DATA, else DATA in the working directory, else DATA in REVSCOUT_HOME\n"
+    "(~/.revscout when not set), which an installed RevScout builds from its sample\n"
+    "catalogue the first time. A DATA that is there is never rebuilt.\n"
+    "  --data DIR    run on the DATA directory DIR\n"
     "  --keys FILE   run without a terminal, reading the keys from FILE (- for standard\n"
     "                input); Snap and SnapAttr in the script write the screen to\n"
     "                standard output\n"
     "  --now TIME    take TIME as today's date and the time of day\n"
     "  --printer SINK  where reports print: dir:PATH (one file per report, default\n"
-    "                  dir:PRINT), lp or lp:QUEUE (CUPS), pdf:PATH (one PDF per\n"
-    "                  report, with the cam card), lp-pdf or lp-pdf:QUEUE (that PDF\n"
-    "                  through CUPS); REVSCOUT_PRINTER when not given. A report\n"
+    "                  dir:PRINT beside DATA), lp or lp:QUEUE (CUPS), pdf:PATH (one\n"
+    "                  PDF per report, with the cam card), lp-pdf or lp-pdf:QUEUE (that\n"
+    "                  PDF through CUPS); REVSCOUT_PRINTER when not given. A report\n"
     "                  the printer does not take is saved in PRINT\n"
     "  --help        show this text\n"
     "  --version     show the version\n"
@@ -40,6 +48,7 @@ constexpr const char* kUsage =
     "where answers would be lost).\n";
 
 struct Options {
+    std::optional<std::string> data;
     std::optional<std::string> keys;
     std::optional<std::string> now;
     std::optional<std::string> printer;
@@ -50,6 +59,19 @@ int usage_error(const std::string& why) {
     return 2;
 }
 
+std::string env_text(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// The user's home directory: HOME, else the password file's entry.
+std::string user_home() {
+    std::string home = env_text("HOME");
+    if (!home.empty()) return home;
+    const struct passwd* pw = ::getpwuid(::getuid());
+    return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
 bool is_dir(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -57,11 +79,13 @@ bool is_dir(const std::string& path) {
 
 // Runs the program; a stop's message goes into `stopped`.
 int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, const rs::Printer& printer,
-        rs::KeyScript* script, bool terminal, std::string& stopped) {
+        const std::string& data, const std::string& help, rs::KeyScript* script, bool terminal,
+        std::string& stopped) {
     rs::Runtime rt(keyboard, display, clock);
     rt.set_wait_on_stop(terminal);
     if (script) script->attach(rt.screen, std::cout);
-    rs::Context ctx(rt, "DATA");
+    rs::Context ctx(rt, data);
+    ctx.help_file = help;
     ctx.printing.printer = printer;
     try {
         rs::VANTO2(ctx);
@@ -90,11 +114,13 @@ int main(int argc, char** argv) {
             std::cout << "revscout " << REVSCOUT_VERSION << "\n";
             return 0;
         }
-        if ((a == "--keys" || a == "--now" || a == "--printer") && i + 1 < argc) {
-            (a == "--keys" ? opt.keys : a == "--now" ? opt.now : opt.printer) = argv[++i];
+        const bool valued = a == "--data" || a == "--keys" || a == "--now" || a == "--printer";
+        if (valued && i + 1 < argc) {
+            (a == "--data" ? opt.data : a == "--keys" ? opt.keys : a == "--now" ? opt.now : opt.printer) = argv[++i];
+            if (a == "--data" && opt.data->empty()) return usage_error("--data needs a directory");
             continue;
         }
-        if (a == "--keys" || a == "--now" || a == "--printer") return usage_error(a + " needs a value");
+        if (valued) return usage_error(a + " needs a value");
         return usage_error("unknown option '" + a + "'");
     }
 
@@ -106,9 +132,20 @@ int main(int argc, char** argv) {
     }
     const rs::Clock& clock = fixed ? static_cast<const rs::Clock&>(*fixed) : system_clock;
 
+    // DATA: the option, the environment, the working directory's, the home's.
+    rs::PlaceInputs where;
+    where.data_option = opt.data;
+    where.data_here = is_dir("DATA");
+    where.data_env = env_text("REVSCOUT_DATA");
+    where.home_env = env_text("REVSCOUT_HOME");
+    where.user_home = user_home();
+    const rs::DataChoice choice = rs::choose_data_dir(where);
+    const std::string& data = choice.data;
+    const std::string spool = rs::spool_dir_for(data);
+
     // The printer: the option, else REVSCOUT_PRINTER, else the PRINT directory. A job
     // the printer does not take is saved in PRINT beside DATA.
-    rs::PrinterSink sink{rs::PrinterSink::Kind::Dir, "PRINT"};
+    rs::PrinterSink sink{rs::PrinterSink::Kind::Dir, spool};
     const char* env_printer = std::getenv("REVSCOUT_PRINTER");
     if (opt.printer || (env_printer && *env_printer)) {
         const std::string text = opt.printer ? *opt.printer : env_printer;
@@ -117,7 +154,7 @@ int main(int argc, char** argv) {
         if (!parsed) return usage_error((opt.printer ? "--printer: " : "REVSCOUT_PRINTER: ") + why);
         sink = *parsed;
     }
-    const rs::Printer printer(sink, "PRINT");
+    const rs::Printer printer(sink, spool);
 
     std::optional<rs::KeyScript> script;
     if (opt.keys) {
@@ -137,10 +174,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // An installed RevScout builds the home's DATA from its own catalogue when it is not
+    // there yet. A DATA named on the command line or in the environment is never made:
+    // a mistyped path or a disk not mounted is reported rather than run on afresh.
+    const rs::InstalledFiles installed = rs::installed_files(rs::running_program(argv[0]));
+    if (choice.home && !rs::build_missing_data(data, installed, std::cerr)) return 1;
+    const std::string help = rs::help_file_for(data, installed.share_dir);
+
     // One RevScout per DATA directory: a second one would corrupt the counter and the
     // mailing list. A missing DATA is reported by the opening of the files.
     rs::DirLock lock;
-    if (is_dir("DATA") && !lock.lock("DATA")) {
+    if (is_dir(data) && !lock.lock(data)) {
         std::cerr << "revscout: " << lock.message() << "\n";
         return 1;
     }
@@ -149,11 +193,11 @@ int main(int argc, char** argv) {
     std::string stopped;
     if (script) {
         rs::NullDisplay display;
-        status = run(*script, display, clock, printer, &*script, false, stopped);
+        status = run(*script, display, clock, printer, data, help, &*script, false, stopped);
     } else {
         try {
             rs::NcursesTerminal terminal;  // the terminal is restored before the message below
-            status = run(terminal, terminal, clock, printer, nullptr, true, stopped);
+            status = run(terminal, terminal, clock, printer, data, help, nullptr, true, stopped);
         } catch (const rs::TerminalError& e) {
             std::cerr << "revscout: " << e.what() << "\n";
             return 1;

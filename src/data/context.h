@@ -34,6 +34,7 @@ struct Context : Globals {
 
     Runtime& rt;
     std::string data_dir;  // the DATA directory ("DATA" beside the program)
+    std::string help_file = "VANTO.HLP";  // the help file VANTO2 names
     Printing printing;     // where reports print (dir:PRINT unless told otherwise)
 
     // Record buffers, one per keyed file.

@@ -162,7 +162,7 @@ void G_OPENFILES(Context& ctx) {
         std::string hint = listed && table->error_code() == ferr::NoFile ? RESTORE : "";
         if (table->error_code() == ferr::NoFile && !is_directory(ctx.data_dir))
             hint = "; there is no directory " + ctx.data_dir +
-                   ": start RevScout in the directory that holds DATA";
+                   ": start RevScout in the directory that holds DATA, or name it with --data";
         if (in_the_way(ctx.data_path(name + ".DAT"))) hint = REMOVE_FILE;
         for (std::size_t k = 0; hint.empty() && k < table->file().spec().keys.size(); ++k)
             if (in_the_way(ctx.data_path(name + ".K" + std::to_string(k + 1)))) hint = REMOVE_KEY;

@@ -10,7 +10,7 @@ void VANTO2(Context& ctx) {
     Screen& screen = ctx.rt.screen;
     screen.set_colour(7, 0);
     screen.blank_all();
-    ctx.rt.set_help_file("VANTO.HLP");
+    ctx.rt.set_help_file(ctx.help_file);
     screen.set_colour(0x07);
     G_OPENFILES(ctx);
     OVERTURE(ctx);

@@ -425,7 +425,9 @@ TEST_F(OpenFiles, NoDataDirectoryStopsSayingWhereToStart) {
         const std::string message = stop.what();
         EXPECT_EQ(message.rfind("Cannot Open ENGMAKE - Error: File not found", 0), 0u) << message;
         EXPECT_NE(message.find("there is no directory " + dir.path() + "/DATA"), std::string::npos) << message;
-        EXPECT_NE(message.find("start RevScout in the directory that holds DATA"), std::string::npos) << message;
+        EXPECT_NE(message.find("start RevScout in the directory that holds DATA, or name it with --data"),
+                  std::string::npos)
+            << message;
     }
 }
 

@@ -13,6 +13,8 @@ if [ ! -x "$bin" ] || [ ! -x "$tool" ] || [ ! -f "$src/catalog/ENGMAKE.csv" ]; t
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A start without DATA in its working directory runs on the home's: the test's own.
+export REVSCOUT_HOME=$work/home
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
