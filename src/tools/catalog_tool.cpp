@@ -56,10 +56,12 @@ const char* const kUsage =
     "  mailing [--as-typed] [-o FILE] DATA\n"
     "                   write DATA/MAILLIST.DAT, the mailing list, the same way\n"
     "                   (a ZIP as five digits, 02134).\n"
-    "  counter DATA [NAME]\n"
+    "  counter DATA [NAME [--identity ID]]\n"
     "                   show the counter's name, or give DATA its name (once; kept\n"
     "                   by build): a selection is known in a chain by the counter's\n"
-    "                   name and its number.\n"
+    "                   name and its number. Naming gives DATA a new random identity\n"
+    "                   (COUNTER.ID), or ID, the one the chain's database holds for a\n"
+    "                   counter set up again.\n"
     "  sync DATA CONNINFO\n"
     "                   send the counter's history and mailing list, and the\n"
     "                   catalogue, to the chain's PostgreSQL database (CONNINFO as\n"
@@ -181,8 +183,9 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         return write_private_listing(a.output, err, listing);
     }
     if (cmd == "counter") {
-        if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");
-        return counter_command(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
+        const bool with_id = args.size() == 5 && args[3] == "--identity";
+        if (args.size() != 2 && args.size() != 3 && !with_id) return wrong("counter DATA [NAME [--identity ID]]");
+        return counter_command(args[1], args.size() >= 3 ? &args[2] : nullptr, out, err, with_id ? &args[4] : nullptr);
     }
     if (cmd == "sync") {
         if (args.size() != 3) return wrong("sync DATA CONNINFO");
