@@ -11,6 +11,7 @@
 
 #include "data/build_log.h"
 #include "chain/catalog_counter.h"
+#include "chain/catalog_sync_builds.h"
 #include "chain/catalog_sync_read.h"
 #include "chain/catalog_sync_run.h"
 
@@ -65,10 +66,58 @@ void read_builds(Run& run) {
                 << " damaged and left out; the selections they covered are sent without their build\n";
 }
 
+// The build change after the commit, and what it says.
+int change_build(Run& run, const BuildChange& change, std::ostream& out, int status) {
+    const std::string from = run.digest.empty() ? std::string("no build") : "build " + run.digest.substr(0, 12);
+    const std::string to = "build " + change.digest.substr(0, 12);
+    switch (install_build(run.data, change, run.err)) {
+        case Installed::Held:
+            out << "counter " << run.counter << ": RevScout is running on " << run.data << ", so it stays on " << from
+                << " for now; the next sync brings it to " << to << "\n";
+            return status;
+        case Installed::Failed:
+            run.err << "revscout-catalog: " << run.data << " stays on " << from << "\n";
+            return 1;
+        case Installed::Done:
+            break;
+    }
+    out << "counter " << run.counter << ": now on " << to;
+    if (!change.published.empty()) out << " (published " << change.published << ")";
+    out << ", in place of " << from << '\n';
+    // The counter's row names its new build; should this fail, the next sync notes it.
+    std::vector<BuildLogEntry> log;
+    std::size_t damaged = 0;
+    std::string why, since;
+    if (read_build_log(run.data, log, damaged, why) && !log.empty() && log.back().digest == change.digest)
+        since = log.back().since;
+    if (!run.db.exec(std::string("UPDATE ") + kCountersTable +
+                         " SET build = $2, build_since = coalesce(nullif($3, '')::timestamptz, now()) WHERE counter = $1",
+                     {run.counter, change.digest, since}))
+        run.err << "revscout-catalog: the database could not note the counter's new build (" << run.db.error()
+                << "); the next sync notes it\n";
+    return status;
+}
+
 }  // namespace
 
+int refuse_password(const std::string& conninfo, std::ostream& err) {
+    std::string why;
+    const bool password = gives_password(conninfo, why);
+    if (!why.empty()) {
+        err << "revscout-catalog: the connection string cannot be read: " << why << '\n';
+        return 2;
+    }
+    if (password) {
+        err << "revscout-catalog: the connection string gives a password, which the command line shows to every "
+               "user of this machine; put it in the password file (~/.pgpass or PGPASSFILE), a service file, or "
+               "PGPASSWORD, and leave it out of the connection string\n";
+        return 2;
+    }
+    return 0;
+}
+
 int sync_command(const std::string& data_arg, const std::string& conninfo, std::ostream& out, std::ostream& err,
-                 bool show_progress) {
+                 bool show_progress, const std::string& catalogue) {
     const std::string data = strip_slashes(data_arg);
     if (!fs::is_directory(data)) {
         err << "revscout-catalog: " << data << " is not a directory\n";
@@ -86,15 +135,11 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
             err << "revscout-catalog: " << why << '\n';
             return 1;
     }
-    const bool password = gives_password(conninfo, why);
-    if (!why.empty()) {
-        err << "revscout-catalog: the connection string cannot be read: " << why << '\n';
-        return 2;
-    }
-    if (password) {
-        err << "revscout-catalog: the connection string gives a password, which the command line shows to every "
-               "user of this machine; put it in the password file (~/.pgpass or PGPASSFILE), a service file, or "
-               "PGPASSWORD, and leave it out of the connection string\n";
+    if (const int refused = refuse_password(conninfo, err); refused != 0) return refused;
+    if (!catalogue.empty() && (catalogue.size() < 8 || catalogue.size() > 64 ||
+                               catalogue.find_first_not_of("0123456789abcdef") != std::string::npos)) {
+        err << "revscout-catalog: --catalogue takes a build's digest (8 to 64 of its lower-case hexadecimal "
+               "digits), not \"" << catalogue << "\"\n";
         return 2;
     }
     std::string identity;
@@ -138,13 +183,15 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
     for (const TableDef& t : catalogue_tables()) total += file_size(path_in(run, t.file));
     progress.stage("sending", total);
     if (!sync_catalogue(run) || !send_customers(run) || !send_selections(run)) return stop();
+    BuildChange change;
+    if (!due_build(run, catalogue, change)) return stop();
     progress.finish();
 
     const int status = run.faulty ? 1 : 0;
     if (!run.sent.anything()) {
         db.exec("ROLLBACK");
         out << "counter " << counter << ": nothing to send; " << db.where() << " holds it all\n";
-        return status;
+        return change.digest.empty() ? status : change_build(run, change, out, status);
     }
     if (!db.exec("COMMIT")) {
         err << "revscout-catalog: the commit did not come through: " << db.error() << "; " << db.where()
@@ -164,7 +211,7 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
     if (!sent.empty()) out << "sent " << sent << " to ";
     if (sent.empty() && run.sent.tables_created == 0) out << "noted its build in ";
     out << db.where() << '\n';
-    return status;
+    return change.digest.empty() ? status : change_build(run, change, out, status);
 }
 
 }  // namespace rs::tools

@@ -99,7 +99,7 @@ bool sync_catalogue(Run& run) {
         if (known) run.sent.refilled.push_back(t->name);
     }
     if (!known) {
-        if (!run.db.exec(std::string("INSERT INTO ") + kCatalogueBuildTable + " (digest, counter) VALUES ($1, $2)",
+        if (!run.db.exec(std::string("INSERT INTO ") + kCatalogueBuildTable + " (digest, counter) VALUES ($1, nullif($2, ''))",
                          {run.digest, run.counter}))
             return fail(run, "cannot note the catalogue's build");
         run.sent.catalogue = true;

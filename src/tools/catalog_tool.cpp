@@ -10,6 +10,7 @@
 
 #include "catalog/catalog.h"
 #include "chain/catalog_counter.h"
+#include "chain/catalog_publish.h"
 #include "chain/catalog_sync.h"
 #include "readers/catalog_readers.h"
 #include "readers/private_listing.h"
@@ -62,13 +63,20 @@ const char* const kUsage =
     "                   name and its number. Naming gives DATA a new random identity\n"
     "                   (COUNTER.ID), or ID, the one the chain's database holds for a\n"
     "                   counter set up again.\n"
-    "  sync DATA CONNINFO\n"
+    "  publish SRC CONNINFO\n"
+    "                   check and build the sources in SRC as build does, and store\n"
+    "                   that build in the chain's PostgreSQL database as its current\n"
+    "                   catalogue: each counter takes it at its next sync.\n"
+    "  sync [--catalogue DIGEST] DATA CONNINFO\n"
     "                   send the counter's history and mailing list, and the\n"
     "                   catalogue, to the chain's PostgreSQL database (CONNINFO as\n"
     "                   libpq takes it: \"host=... dbname=...\" or a postgresql://\n"
     "                   URI; the password from ~/.pgpass, a service file or\n"
     "                   PGPASSWORD, never in CONNINFO). Sends only what the database\n"
-    "                   lacks, in one transaction; see docs/chain.md.\n"
+    "                   lacks, in one transaction; then brings DATA up to the\n"
+    "                   chain's current catalogue when it is newer (never back to an\n"
+    "                   older one unless --catalogue names it), while RevScout is not\n"
+    "                   running there; see docs/chain.md.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -188,8 +196,13 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         return counter_command(args[1], args.size() >= 3 ? &args[2] : nullptr, out, err, with_id ? &args[4] : nullptr);
     }
     if (cmd == "sync") {
-        if (args.size() != 3) return wrong("sync DATA CONNINFO");
-        return sync_command(args[1], args[2], out, err, progress);
+        const bool chosen = args.size() == 5 && args[1] == "--catalogue";
+        if (args.size() != 3 && !chosen) return wrong("sync [--catalogue DIGEST] DATA CONNINFO");
+        return sync_command(args[args.size() - 2], args.back(), out, err, progress, chosen ? args[2] : std::string());
+    }
+    if (cmd == "publish") {
+        if (args.size() != 3) return wrong("publish SRC CONNINFO");
+        return publish_command(args[1], args[2], out, err, progress);
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;

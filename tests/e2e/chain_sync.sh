@@ -205,12 +205,14 @@ cams=$(python3 -c "import csv,sys; print(sum(1 for _ in csv.reader(open(sys.argv
 [ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
   fail "catalogue_build does not name the catalogue synced"
 
+build_digest=$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)
+[ "$(sql "SELECT DISTINCT build FROM selections")" = "$build_digest" ] || fail "the selections' build: $(sql "SELECT DISTINCT build FROM selections")"
 q=$(sql "$(doc_query 1)") || fail "the query of selections per month does not run"
 [ "$q" = "north|2026-12|2
 north|2027-01|1
 south|2026-12|1" ] || fail "selections per counter and month: $q"
 q=$(sql "$(doc_query 2)") || fail "the query of the cams recommended most does not run"
-[ "$q" = "HL11-270H|3|Chevrolet|Small Block V8 262-400" ] || fail "the ten cams recommended most: $q"
+[ "$q" = "HL11-270H|3|Chevrolet|Small Block V8 262-400|Hydraulic mild street grind." ] || fail "the ten cams recommended most: $q"
 q=$(sql "$(doc_query 3)") || fail "the query of the custom grinds does not run"
 [ "$q" = "north|3|1|33.3
 south|1|0|0.0
@@ -218,7 +220,10 @@ whole chain|4|1|25.0" ] || fail "the share of custom grinds: $q"
 q=$(sql "$(doc_query 4)") || fail "the query of the chain's mailing list does not run"
 [ "$q" = "Li|Ann||3 Oak Road||Dayton|OH|45402
 Smith|John|Q|12 Elm Street||Springfield|IL|62704" ] || fail "the chain's mailing list: $q"
-[ "$(doc_query 5)" = "" ] || fail "docs/chain.md has more queries than this test runs"
+q=$(sql "$(doc_query 5)") || fail "the query of the counters' builds does not run"
+[ "$(cut -d'|' -f1,2,4 <<<"$q")" = "north|${build_digest:0:12}|f
+south|${build_digest:0:12}|f" ] || fail "the counters' builds: $q"
+[ "$(doc_query 6)" = "" ] || fail "docs/chain.md has more queries than this test runs"
 
 # A changed entry is sent again, in place; nothing else is.
 run "$south" "2026-12-24 11:00" south2 "Enter Enter
