@@ -155,12 +155,7 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
     append_escaped(run.counter_cell, counter);
     run.digest = manifest_digest(data);
     read_builds(run);
-    // What may be sent, each record against its check value, before the database is
-    // even asked.
-    if (!load_customers(run) || !check_history(run)) {
-        err << "revscout-catalog: " << run.error << '\n';
-        return 1;
-    }
+    run.memory_state = read_memory(data, run.memory);
 
     if (!db.connect(conninfo)) {
         err << "revscout-catalog: cannot connect to the database: " << db.error() << '\n';
@@ -177,7 +172,9 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
         fail(run, "cannot start the transaction");
         return stop();
     }
-    if (!ensure_tables(run) || !check_counter(run)) return stop();
+    if (!ensure_tables(run) || !check_counter(run) || !check_memory(run)) return stop();
+    // What may be sent, each record against its check value, before anything is.
+    if (!load_customers(run) || !check_history(run)) return stop();
 
     std::size_t total = run.customers.size() + run.history_usable * selections_table().record_bytes;
     for (const TableDef& t : catalogue_tables()) total += file_size(path_in(run, t.file));
@@ -190,6 +187,7 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
     const int status = run.faulty ? 1 : 0;
     if (!run.sent.anything()) {
         db.exec("ROLLBACK");
+        if (status == 0) remember(run);
         out << "counter " << counter << ": nothing to send; " << db.where() << " holds it all\n";
         return change.digest.empty() ? status : change_build(run, change, out, status);
     }
@@ -203,6 +201,7 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
             << " is left as it was\n";
         return 1;
     }
+    remember(run);
     const std::string sent = what_was_sent(run.sent);
     out << "counter " << counter << ": ";
     if (run.sent.tables_created > 0)

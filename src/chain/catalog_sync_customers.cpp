@@ -45,14 +45,26 @@ bool checked_records(Run& run, const std::vector<std::uint8_t>& bytes, const std
                     what_to_do;
         return false;
     }
-    std::vector<std::uint64_t> v;
+    std::vector<std::uint64_t>& v = run.customer_values;
     if (!values.read(0, usable, v, why)) {
         run.error = why;
         return false;
     }
+    // Every record, or (incremental) those to be sent.
     std::vector<std::size_t> differ;
-    for (std::size_t i = 0; i < usable; ++i)
+    auto compare = [&](std::size_t i) {
         if (RecordChecks::value_of(bytes.data() + i * t.record_bytes, t.record_bytes) != v[i]) differ.push_back(i + 1);
+    };
+    if (run.incremental_customers) {
+        run.customers_to_send.clear();
+        for (std::size_t i = 0; i < usable; ++i)
+            if (i >= run.memory.customers.size() || run.memory.customers[i] != v[i]) {
+                run.customers_to_send.push_back(i);
+                compare(i);
+            }
+    } else {
+        for (std::size_t i = 0; i < usable; ++i) compare(i);
+    }
     if (differ.empty()) return true;
     std::string list;
     for (std::size_t i = 0; i < differ.size() && i < 5; ++i) list += (i ? ", " : "") + std::to_string(differ[i]);
@@ -67,17 +79,74 @@ bool checked_records(Run& run, const std::vector<std::uint8_t>& bytes, const std
 
 bool load_customers(Run& run) {
     const TableDef& t = customers_table();
-    std::vector<std::uint8_t> chk;
-    bool chk_missing = false;
+    if (run.incremental_customers) {
+        // Nothing changed since the last sync: the values as they were, and the file
+        // as long as they say. Then MAILLIST.DAT need not be read at all.
+        const std::size_t held = run.memory.customers.size();
+        const std::size_t records = static_cast<std::size_t>(file_size(path_in(run, t.file)) / t.record_bytes);
+        CheckValues values;
+        std::string why;
+        std::vector<std::uint64_t> v;
+        if (values.take("MAILLIST.CHK", run.customer_checks, t.record_bytes, why) && values.count() == held &&
+            (records == held || records == held + 1) && values.read(0, held, v, why) && v == run.memory.customers) {
+            run.customer_values = std::move(v);
+            run.customers_usable = held;
+            run.customers_to_send.clear();
+            return true;
+        }
+    }
     std::string why;
     const ReadState state = read_settled_pair(path_in(run, t.file), path_in(run, "MAILLIST.CHK"), t.record_bytes,
-                                              run.customers, chk, chk_missing, why);
+                                              run.customers, run.customer_checks, run.customer_checks_missing, why);
     if (state == ReadState::Failed) {
         run.error = why;
         return false;
     }
-    return checked_records(run, run.customers, chk, chk_missing, run.customers_usable);
+    if (run.customer_checks_missing) run.incremental_customers = false;
+    return checked_records(run, run.customers, run.customer_checks, run.customer_checks_missing, run.customers_usable);
 }
+
+namespace {
+
+// Incremental: the records whose values changed since the last sync (rewritten: a
+// changed customer) or that came after it (a new one), sent over what the database
+// holds. A key found twice in the list makes it a full comparison, which names them.
+bool send_changed_customers(Run& run, bool& done) {
+    const TableDef& t = customers_table();
+    done = false;
+    if (run.customers_to_send.empty()) {
+        done = true;
+        return true;
+    }
+    std::unordered_map<std::string, std::size_t> keys;
+    const FieldDesc* key_field = nullptr;
+    for (const Column& c : t.columns)
+        if (c.name == "mail_key") key_field = &c.field;
+    for (std::size_t i = 0; i < run.customers_usable; ++i) {
+        const std::uint8_t* rec = run.customers.data() + i * t.record_bytes + key_field->offset;
+        if (!keys.emplace(std::string(reinterpret_cast<const char*>(rec), key_field->width), i).second) return true;
+    }
+    if (!run.db.exec("CREATE TEMP TABLE customers_in (LIKE customers) ON COMMIT DROP"))
+        return fail(run, "cannot make room for the customers");
+    CopySender copy(run, copy_in_sql(t, "customers_in"));
+    for (const std::size_t i : run.customers_to_send) {
+        copy.line() += run.counter_cell + '\t';
+        append_cells(copy.line(), t.columns, run.customers.data() + i * t.record_bytes, Form::Send);
+        copy.line() += '\n';
+        if (!copy.flush_if_full()) return false;
+        if (i < run.memory.customers.size())
+            ++run.sent.changed_customers;
+        else
+            ++run.sent.new_customers;
+    }
+    if (!copy.finish()) return false;
+    done = true;
+    return true;
+}
+
+}  // namespace
+
+bool upsert_customers(Run& run);
 
 bool send_customers(Run& run) {
     const TableDef& t = customers_table();
@@ -85,6 +154,14 @@ bool send_customers(Run& run) {
     run.done += bytes.size();
     const std::size_t n = run.customers_usable;
     if (n == 0) return true;
+    if (run.incremental_customers) {
+        bool done = false;
+        if (!send_changed_customers(run, done)) return false;
+        if (done) return run.customers_to_send.empty() || upsert_customers(run);
+        run.incremental_customers = false;  // a key twice: the full comparison names it
+        std::size_t usable = 0;
+        if (!checked_records(run, run.customers, run.customer_checks, false, usable)) return false;
+    }
 
     const std::vector<Column> compared = key_first(t, "mail_key");
     std::unordered_map<std::string, std::string> held;  // mail_key -> compared line
@@ -136,6 +213,11 @@ bool send_customers(Run& run) {
     }
     if (!any) return true;
     if (!copy.finish()) return false;
+    return upsert_customers(run);
+}
+
+bool upsert_customers(Run& run) {
+    const TableDef& t = customers_table();
     std::string update;
     for (const Column& c : t.columns)
         if (c.name != "mail_key") update += (update.empty() ? "" : ", ") + quote_ident(c.name) + " = EXCLUDED." + quote_ident(c.name);

@@ -55,7 +55,7 @@ std::uint64_t file_size(const std::string& path) {
 
 ReadState each_record_run(const std::string& path, std::uint32_t record_bytes,
                           const std::function<bool(const std::uint8_t*, std::size_t)>& each, std::uint64_t& partial,
-                          std::string& why) {
+                          std::string& why, std::uint64_t first) {
     struct stat st {};
     ReadState state = ReadState::Read;
     const int fd = open_regular(path, st, state, why);
@@ -66,7 +66,7 @@ ReadState each_record_run(const std::string& path, std::uint32_t record_bytes,
     partial = size % record_bytes;
     const std::size_t per_run = std::max<std::size_t>(1, kRun / record_bytes);
     std::vector<std::uint8_t> run(per_run * record_bytes);
-    for (std::uint64_t r = 0; r < records;) {
+    for (std::uint64_t r = first; r < records;) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(per_run, records - r));
         if (!read_at(fd, run.data(), n * record_bytes, r * record_bytes)) {
             why = path + ": cannot read record " + std::to_string(r + 1) + ": " +
@@ -79,6 +79,18 @@ ReadState each_record_run(const std::string& path, std::uint32_t record_bytes,
     }
     ::close(fd);
     return ReadState::Read;
+}
+
+bool read_record(const std::string& path, std::uint32_t record_bytes, std::uint64_t index, std::uint8_t* rec) {
+    struct stat st {};
+    ReadState state = ReadState::Read;
+    std::string why;
+    const int fd = open_regular(path, st, state, why);
+    if (fd < 0) return false;
+    const bool ok = (index + 1) * record_bytes <= static_cast<std::uint64_t>(st.st_size) &&
+                    read_at(fd, rec, record_bytes, index * record_bytes);
+    ::close(fd);
+    return ok;
 }
 
 ReadState read_settled(const std::string& path, std::uint32_t record_bytes, std::vector<std::uint8_t>& bytes,
@@ -170,6 +182,23 @@ ReadState read_settled_pair(const std::string& path, const std::string& check_pa
         last_bytes = std::move(now);
         last_checks = std::move(values);
         have_last = true;
+    }
+    why = path + " kept changing while it was read; try again";
+    return ReadState::Failed;
+}
+
+ReadState read_settled_file(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing,
+                            std::string& why) {
+    std::vector<std::uint8_t> last;
+    for (int attempt = 0; attempt < kSettleTries; ++attempt) {
+        std::vector<std::uint8_t> now;
+        if (!read_whole(path, now, missing, why)) return ReadState::Failed;
+        if (missing) return ReadState::Missing;
+        if (attempt > 0 && now == last) {
+            bytes = std::move(now);
+            return ReadState::Read;
+        }
+        last = std::move(now);
     }
     why = path + " kept changing while it was read; try again";
     return ReadState::Failed;

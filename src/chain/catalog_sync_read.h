@@ -16,9 +16,13 @@ enum class ReadState { Read, Missing, Failed };
 // end); `each` returns false to stop. `partial` gets the bytes of a piece of a record
 // after the last whole one. Missing when there is no such file; Failed (with `why`)
 // when it is not a regular file or cannot be read.
+// Starts at record `first` (from 0).
 ReadState each_record_run(const std::string& path, std::uint32_t record_bytes,
                           const std::function<bool(const std::uint8_t* recs, std::size_t count)>& each,
-                          std::uint64_t& partial, std::string& why);
+                          std::uint64_t& partial, std::string& why, std::uint64_t first = 0);
+// Reads record `index` (from 0) of `path` into `rec` (record_bytes long); false when
+// there is no such whole record.
+bool read_record(const std::string& path, std::uint32_t record_bytes, std::uint64_t index, std::uint8_t* rec);
 
 // The whole records of a small file that is rewritten in place (MAILLIST.DAT): read
 // again until two reads in a row are the same, so that a record is never taken while
@@ -32,6 +36,11 @@ ReadState read_settled(const std::string& path, std::uint32_t record_bytes, std:
 ReadState read_settled_pair(const std::string& path, const std::string& check_path, std::uint32_t record_bytes,
                             std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& checks,
                             bool& checks_missing, std::string& why);
+
+// A small file read whole, again until two reads in a row are the same; `missing`
+// when there is none.
+ReadState read_settled_file(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing,
+                            std::string& why);
 
 // The check values of NAME.CHK (docs/keyed-files.md): a 16-byte header (RSRECCHK,
 // version 1, the record length), then one FNV-1a-64 value per record.

@@ -9,6 +9,7 @@
 
 #include "data/build_log.h"
 #include "chain/catalog_sync_db.h"
+#include "chain/catalog_sync_memory.h"
 #include "chain/catalog_sync_rows.h"
 #include "catalog/progress.h"
 
@@ -41,7 +42,19 @@ struct Run {
     std::size_t done = 0;      // bytes gone through, for the progress line
     std::vector<std::uint8_t> customers;  // MAILLIST.DAT as read, checked
     std::size_t customers_usable = 0;     // its records that may be sent
+    std::vector<std::uint64_t> customer_values;  // their check values (none: MAILLIST.CHK missing)
+    std::vector<std::uint8_t> customer_checks;   // MAILLIST.CHK as read
+    bool customer_checks_missing = false;
     std::uint64_t history_usable = 0;     // HISTORY.DAT's records that may be sent
+    bool history_checks_missing = false;
+
+    // The last sync's acknowledgement (COUNTER.ACK), and what it spares this run.
+    SyncMemory memory;
+    MemoryState memory_state = MemoryState::Missing;
+    std::string token;                    // the database's for this counter (memory.token)
+    bool incremental_history = false;     // send HISTORY.DAT's records from memory.history_records on, unread
+    bool incremental_customers = false;   // send only the customer records whose values changed
+    std::vector<std::size_t> customers_to_send;  // incremental: those records
     Sent sent;
     std::string error;         // why the run stops
     bool faulty = false;       // something was left unsent with a message: exit status 1
@@ -84,6 +97,11 @@ bool check_counter(Run& run);       // the name's identity; the counter's row
 bool sync_catalogue(Run& run);      // this DATA's build, and its tables whole
 bool send_customers(Run& run);
 bool send_selections(Run& run);
+// Whether the memory holds for the files and the database (the records at its edges
+// compared with the database's); sets the incremental_* flags.
+bool check_memory(Run& run);
+// After the commit: the memory of what the database now holds.
+void remember(Run& run);
 // Before anything is sent: each record that may be sent against its check value.
 bool load_customers(Run& run);   // MAILLIST.DAT, read whole into run.customers
 bool check_history(Run& run);    // HISTORY.DAT, how many records may be sent

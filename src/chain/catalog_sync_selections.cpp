@@ -54,6 +54,8 @@ bool check_history(Run& run) {
         case ReadState::Missing:
             run.err << "revscout-catalog: " << run.data << "/HISTORY.CHK is missing: the selections are sent "
                     << "unchecked (RevScout makes it at its next start)\n";
+            run.history_checks_missing = true;
+            run.incremental_history = false;
             return true;
         case ReadState::Failed:
             run.error = why + history_what_to_do();
@@ -73,9 +75,15 @@ bool check_history(Run& run) {
                     history_what_to_do();
         return false;
     }
-    // Every record that may be sent, a run at a time.
+    // Every record that may be sent, a run at a time: all of them, or (incremental)
+    // those after the ones the database acknowledged, which must then number on from
+    // the last of those (else the full comparison looks at them).
+    const FieldDesc& number = selections_table().columns.front().field;  // RECORD_NO
     std::vector<std::uint64_t> differ, v;
-    std::uint64_t differ_count = 0, at = 0;
+    std::uint64_t differ_count = 0;
+    std::uint64_t at = run.incremental_history ? std::min(run.memory.history_records, run.history_usable) : 0;
+    std::int64_t last_no = run.memory.last_no;
+    bool numbered_on = true;
     std::uint64_t partial = 0;
     bool read_ok = true;
     const ReadState state = each_record_run(
@@ -83,15 +91,24 @@ bool check_history(Run& run) {
         [&](const std::uint8_t* recs, std::size_t count) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, run.history_usable - at));
             if (!values.read(at, n, v, why)) return read_ok = false;
-            for (std::size_t i = 0; i < n; ++i)
-                if (RecordChecks::value_of(recs + i * rb, rb) != v[i] && differ_count++ < kNamedAtMost) differ.push_back(at + i + 1);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (RecordChecks::value_of(recs + i * rb, rb) != v[i] && differ_count++ < kNamedAtMost)
+                    differ.push_back(at + i + 1);
+                const std::int64_t no = field_int(number, recs + i * rb);
+                if (no <= last_no) numbered_on = false;
+                last_no = no;
+            }
             at += n;
             return at < run.history_usable;
         },
-        partial, why);
+        partial, why, at);
     if (state == ReadState::Failed || !read_ok) {
         run.error = why;
         return false;
+    }
+    if (differ_count == 0 && run.incremental_history && !numbered_on) {
+        run.incremental_history = false;
+        return check_history(run);
     }
     if (differ_count == 0) return true;
     run.error = file + ": record" + (differ_count == 1 ? " " : "s ") + named(differ, differ_count) +
@@ -100,7 +117,61 @@ bool check_history(Run& run) {
     return false;
 }
 
+namespace {
+
+void append_selection(Run& run, CopySender& copy, const std::uint8_t* rec, std::int64_t no) {
+    const TableDef& t = selections_table();
+    copy.line() += run.counter_cell + '\t';
+    append_cells(copy.line(), t.columns, rec, Form::Send);
+    copy.line() += '\t';
+    const std::string build = build_of(run.builds, no);
+    if (build.empty())
+        copy.line() += "\\N";
+    else
+        copy.line() += build;
+    copy.line() += '\n';
+    ++run.sent.selections;
+}
+
+// Incremental: the records after those the database acknowledged, unread by it.
+bool send_new_selections(Run& run) {
+    const TableDef& t = selections_table();
+    const FieldDesc& number = t.columns.front().field;
+    CopySender copy(run, copy_in_sql(t, t.name));
+    std::uint64_t at = std::min(run.memory.history_records, run.history_usable), partial = 0;
+    std::string why;
+    bool sent_ok = true;
+    const ReadState state = each_record_run(
+        path_in(run, t.file), t.record_bytes,
+        [&](const std::uint8_t* recs, std::size_t count) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, run.history_usable - at));
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::uint8_t* rec = recs + i * t.record_bytes;
+                append_selection(run, copy, rec, field_int(number, rec));
+                if (!copy.flush_if_full()) return sent_ok = false;
+            }
+            at += n;
+            run.done += n * t.record_bytes;
+            run.progress.at("HISTORY.DAT", run.done);
+            return at < run.history_usable;
+        },
+        partial, why, at);
+    if (!sent_ok) return false;
+    if (state == ReadState::Failed) {
+        copy.finish("the history could not be read");
+        run.error = why;
+        return false;
+    }
+    if (partial > 0)
+        run.err << "revscout-catalog: HISTORY.DAT ends in a partial record of " << partial
+                << " bytes (a selection being saved, or a write cut short); it is not sent\n";
+    return copy.finish();
+}
+
+}  // namespace
+
 bool send_selections(Run& run) {
+    if (run.incremental_history) return send_new_selections(run);
     const TableDef& t = selections_table();
     const FieldDesc& number = t.columns.front().field;  // RECORD_NO
     std::unordered_map<std::int32_t, std::size_t> held;  // record_no -> hash of the compared line
@@ -144,16 +215,7 @@ bool send_selections(Run& run) {
                     continue;
                 }
                 if (differ_count > 0 || twice_count > 0) continue;  // refused: only look further
-                copy.line() += run.counter_cell + '\t';
-                append_cells(copy.line(), t.columns, rec, Form::Send);
-                copy.line() += '\t';
-                const std::string build = build_of(run.builds, no);
-                if (build.empty())
-                    copy.line() += "\\N";
-                else
-                    copy.line() += build;
-                copy.line() += '\n';
-                ++run.sent.selections;
+                append_selection(run, copy, rec, no);
                 if (!copy.flush_if_full()) return sent_ok = false;
             }
             at += n;

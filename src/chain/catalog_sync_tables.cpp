@@ -161,9 +161,9 @@ bool ensure_tables(Run& run) {
 }
 
 bool check_counter(Run& run) {
-    if (!run.db.exec(std::string("SELECT identity, coalesce(build, ''), coalesce(to_char(build_since AT TIME ZONE "
-                                 "'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS\"Z\"'), '') FROM ") +
-                         kCountersTable + " WHERE counter = $1",
+    const std::string token = "to_char(first_sync AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US')";
+    if (!run.db.exec(std::string("SELECT identity, coalesce(build, ''), ") + token + " FROM " + kCountersTable +
+                         " WHERE counter = $1",
                      {run.counter}))
         return fail(run, "cannot read the counters the database knows");
     // The build DATA holds, and since when (the build log's last line, when it names it).
@@ -172,13 +172,15 @@ bool check_counter(Run& run) {
     if (run.db.rows().empty()) {
         if (!run.db.exec(std::string("INSERT INTO ") + kCountersTable +
                              " (counter, identity, build, build_since) VALUES ($1, $2, nullif($3, ''), "
-                             "coalesce(nullif($4, '')::timestamptz, now()))",
+                             "coalesce(nullif($4, '')::timestamptz, now())) RETURNING " + token,
                          {run.counter, run.identity, run.digest, since}))
             return fail(run, "cannot note the counter");
+        run.token = run.db.value();
         run.sent.counter_row = true;
         return true;
     }
     const std::vector<std::string> row = run.db.rows().front();
+    run.token = row[2];
     if (row[0] != run.identity) {
         run.error = "the database knows counter " + run.counter + " by another identity (" + row[0] +
                     "; this DATA's COUNTER.ID is " + run.identity +

@@ -29,33 +29,73 @@ address5=$(sql "SELECT address FROM customers WHERE mail_key = 'EvansPQ'")
 [ "$address5" = "14 Main Street" ] || fail "customer 5 in the database: $address5"
 
 # ---- Records that fail their check values: nothing sent, the file, the record and
-# what to do named. Each case: FILE OFFSET WHAT-IS-SAID, undone after.
-rec=124
+# what to do named. Each case: HOW FILE RECORD OFFSET|WHAT-IS-SAID, undone after. The
+# records a sync sends are compared: incr, those new or changed since the last sync
+# (a selection just made, a customer just typed again); full, every record, when the
+# sync compares everything (its memory of the last sync gone), so that one already in
+# the database is found too and blamed on the damage, not on two counters.
 cases=(
-  "MAILLIST.DAT $((4 * rec + 41 + 1))|MAILLIST.DAT of $north: record 5 differs from the one written (its check value in MAILLIST.CHK): the file is damaged; nothing is sent. Restore MAILLIST.DAT and MAILLIST.CHK from a copy"
-  "HISTORY.DAT $((155 + 20))|HISTORY.DAT of $north: record 2 differs from the one written (its check value in HISTORY.CHK): the file is damaged; nothing is sent. Restore HISTORY.DAT and HISTORY.CHK from a copy, or, to accept the history as it stands, remove HISTORY.CHK"
-  "HISTORY.CHK 20|HISTORY.DAT of $north: record 1 differs from the one written"
-  "MAILLIST.CHK 3|MAILLIST.CHK is damaged (its header is not that of the check values of these records)"
+  "incr HISTORY.DAT last 20|HISTORY.DAT of $north: record 3 differs from the one written (its check value in HISTORY.CHK): the file is damaged; nothing is sent. Restore HISTORY.DAT and HISTORY.CHK from a copy, or, to accept the history as it stands, remove HISTORY.CHK"
+  "incr MAILLIST.DAT 1 42|MAILLIST.DAT of $north: record 1 differs from the one written (its check value in MAILLIST.CHK): the file is damaged; nothing is sent. Restore MAILLIST.DAT and MAILLIST.CHK from a copy"
+  "full MAILLIST.DAT 5 42|MAILLIST.DAT of $north: record 5 differs from the one written (its check value in MAILLIST.CHK): the file is damaged; nothing is sent. Restore MAILLIST.DAT and MAILLIST.CHK from a copy"
+  "full HISTORY.DAT 2 20|HISTORY.DAT of $north: record 2 differs from the one written (its check value in HISTORY.CHK): the file is damaged; nothing is sent."
+  "full HISTORY.CHK 0 20|HISTORY.DAT of $north: record 1 differs from the one written"
+  "incr MAILLIST.CHK 0 3|MAILLIST.CHK is damaged (its header is not that of the check values of these records)"
 )
+address1=$(sql "SELECT address FROM customers WHERE mail_key = 'AdamsPQ'")
 for c in "${cases[@]}"; do
-  spot=${c%%|*}
+  read -r how file record offset <<<"${c%%|*}"
   said=${c#*|}
-  file=${spot% *}
-  select_one "$north" "2026-12-23 09:00" "1968 Nova" Pat q Adams "10 Main Street" Dayton oh 45400  # one more to send
+  # One more selection to send; Pat Q Adams typed again, at another address.
+  select_one "$north" "2026-12-23 09:00" "1968 Nova" Pat q Adams "10 Elm Street" Dayton oh 45400
+  size=155
+  [ "$file" = MAILLIST.DAT ] && size=124
+  [ "$record" = last ] && record=$(($(stat -c %s "$north/HISTORY.DAT") / 155))
+  [ "$how" = full ] && rm -f "$north/COUNTER.ACK"
   cp "$north/$file" "$work/saved"
-  flip "$north/$file" "${spot#* }"
+  flip "$north/$file" $(( (record > 0 ? record - 1 : 0) * size + offset ))
   before=$(snapshot)
-  expect_sync 1 "$file damaged" "$north" "$conn"
-  grep -qF "$said" "$work/sync.err" || fail "$file damaged at ${spot#* }: $(cat "$work/sync.err")"
+  expect_sync 1 "$file damaged ($how)" "$north" "$conn"
+  grep -qF "$said" "$work/sync.err" || fail "$file damaged at record $record ($how): $(cat "$work/sync.err")"
   grep -q "two counters" "$work/sync.err" && fail "$file damaged is blamed on two counters: $(cat "$work/sync.err")"
   [ ! -s "$work/sync.out" ] || fail "$file damaged: the sync says it sent: $(cat "$work/sync.out")"
   [ "$(snapshot)" = "$before" ] || fail "$file damaged: the database changed"
   cp "$work/saved" "$north/$file"
 done
+[ "$(sql "SELECT address FROM customers WHERE mail_key = 'AdamsPQ'")" = "$address1" ] ||
+  fail "the damaged customer reached the database"
 [ "$(sql "SELECT address FROM customers WHERE mail_key = 'EvansPQ'")" = "$address5" ] ||
   fail "the damaged record reached the database"
 expect_sync 0 "the sync after the files were mended" "$north" "$conn"
-grep -q "^counter north: sent 4 selections to" "$work/sync.out" || fail "the mended sync says: $(cat "$work/sync.out")"
+grep -q "^counter north: sent 6 selections and 1 changed customer to" "$work/sync.out" || fail "the mended sync says: $(cat "$work/sync.out")"
+[ "$(sql "SELECT address FROM customers WHERE mail_key = 'AdamsPQ'")" = "10 Elm Street" ] || fail "the customer typed again was not sent"
+
+# ---- The memory of the last sync (COUNTER.ACK): a sync sends what came after it; one
+# that does not hold (cut, of another database, behind a database restored from an
+# older backup) makes the run compare everything, with a note, and the result is the same.
+[ -s "$north/COUNTER.ACK" ] || fail "the sync left no memory of what it sent"
+select_one "$north" "2026-12-24 09:00" "1972 Nova SS" Ann '' Li "3 Oak Road" Dayton oh 45402
+expect_sync 0 "a sync of one new selection" "$north" "$conn"
+grep -qx "counter north: sent 1 selection to database chain on $pg (user postgres)" "$work/sync.out" ||
+  fail "a sync of one new selection says: $(cat "$work/sync.out" "$work/sync.err")"
+[ ! -s "$work/sync.err" ] || fail "a sync with its memory wrote to standard error: $(cat "$work/sync.err")"
+last=$(sql "SELECT max(record_no) FROM selections WHERE counter = 'north'")
+stale=(
+  "truncate -s 40 $north/COUNTER.ACK|it is damaged|nothing to send"
+  "sql DELETE FROM selections WHERE counter = 'north' AND record_no = $last|the database does not hold what it remembers|sent 1 selection"
+  "sql UPDATE counters SET first_sync = first_sync - interval '1 day'|it is of another database|nothing to send"
+)
+for c in "${stale[@]}"; do
+  IFS='|' read -r how said result <<<"$c"
+  if [ "${how%% *}" = sql ]; then sql "${how#sql }"; else $how; fi
+  expect_sync 0 "a stale memory ($said)" "$north" "$conn"
+  grep -q "COUNTER.ACK, what the last sync left, does not hold ($said): everything is compared with the database"     "$work/sync.err" || fail "a stale memory ($said) says: $(cat "$work/sync.err")"
+  grep -q "^counter north: $result" "$work/sync.out" || fail "a stale memory ($said): $(cat "$work/sync.out")"
+  expect_sync 0 "the sync after a stale memory ($said)" "$north" "$conn"
+  [ ! -s "$work/sync.err" ] && grep -q "nothing to send" "$work/sync.out" ||
+    fail "the sync after a stale memory ($said): $(cat "$work/sync.out" "$work/sync.err")"
+done
+[ "$(sql "SELECT count(*) FROM selections WHERE counter = 'north'")" = "$last" ] || fail "the selections after the stale memories"
 
 # ---- A catalogue table dropped, another emptied: found and filled again.
 cams=$(sql "SELECT count(*) FROM camfile")
