@@ -1,6 +1,7 @@
 // The customers: MAILLIST.DAT read whole (it is rewritten in place, so read until it
 // holds still), every record compared with its check value before anything is sent,
 // then the entries new to the database or changed on the counter sent.
+#include <cstring>
 #include <unordered_map>
 
 #include "storage/record_checks.h"
@@ -84,12 +85,10 @@ bool load_customers(Run& run) {
         // as long as they say. Then MAILLIST.DAT need not be read at all.
         const std::size_t held = run.memory.customers.size();
         const std::size_t records = static_cast<std::size_t>(file_size(path_in(run, t.file)) / t.record_bytes);
-        CheckValues values;
-        std::string why;
-        std::vector<std::uint64_t> v;
-        if (values.take("MAILLIST.CHK", run.customer_checks, t.record_bytes, why) && values.count() == held &&
-            (records == held || records == held + 1) && values.read(0, held, v, why) && v == run.memory.customers) {
-            run.customer_values = std::move(v);
+        const std::vector<std::uint8_t>& chk = run.customer_checks;  // read by check_memory, header checked
+        if (chk.size() >= 16 && (chk.size() - 16) / 8 == held && (records == held || records == held + 1) &&
+            (held == 0 || std::memcmp(chk.data() + 16, run.memory.customers.data(), held * 8) == 0)) {
+            run.customer_values = run.memory.customers;
             run.customers_usable = held;
             run.customers_to_send.clear();
             return true;

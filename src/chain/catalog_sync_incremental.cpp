@@ -75,20 +75,22 @@ bool customers_hold(Run& run, bool& holds) {
     std::string why;
     // MAILLIST.CHK alone (the .DAT is read only when a value changed).
     if (read_settled_file(path_in(run, "MAILLIST.CHK"), a, missing, why) != ReadState::Read) return true;
-    run.customer_checks = a;
+    run.customer_checks = std::move(a);
     CheckValues values;
-    if (!values.take("MAILLIST.CHK", a, t.record_bytes, why) || values.count() < m.customers.size()) return true;
+    if (!values.take("MAILLIST.CHK", run.customer_checks, t.record_bytes, why) ||
+        values.count() < m.customers.size())
+        return true;
     if (m.customers.empty()) {
         if (!run.db.exec("SELECT count(*) FROM customers WHERE counter = $1", {run.counter}))
             return fail(run, "cannot read the customers the database holds");
         holds = run.db.value() == "0";
         return true;
     }
-    std::vector<std::uint64_t> now;
-    if (!values.read(0, m.customers.size(), now, why)) return true;
     const std::vector<Column> cols = key_first(t, "mail_key");
     for (const std::size_t i : {std::size_t{0}, m.customers.size() - 1}) {
-        if (now[i] != m.customers[i]) continue;  // changed since: sent again anyway
+        std::vector<std::uint64_t> now;
+        if (!values.read(i, 1, now, why)) return true;
+        if (now[0] != m.customers[i]) continue;  // changed since: sent again anyway
         std::vector<std::uint8_t> rec(t.record_bytes);
         if (!read_record(path_in(run, t.file), t.record_bytes, i, rec.data())) return true;
         const std::string line = line_of(cols, rec.data());
@@ -151,7 +153,11 @@ void remember(Run& run) {
     }
     m.customers.assign(run.customer_values.begin(),
                        run.customer_values.begin() + static_cast<std::ptrdiff_t>(run.customers_usable));
-    if (run.memory_state == MemoryState::Read && memory_bytes(m) == memory_bytes(run.memory)) return;
+    const SyncMemory& o = run.memory;
+    if (run.memory_state == MemoryState::Read && m.identity == o.identity && m.token == o.token &&
+        m.history_records == o.history_records && m.last_no == o.last_no && m.last_value == o.last_value &&
+        m.customers == o.customers)
+        return;  // nothing new to remember
     if (!write_memory(run.data, m, why))
         run.err << "revscout-catalog: " << why << " (what the database acknowledged is not remembered; the next sync "
                 << "compares everything)\n";

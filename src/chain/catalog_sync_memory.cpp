@@ -62,11 +62,13 @@ std::string memory_bytes(const SyncMemory& m) {
 
 MemoryState read_memory(const std::string& data, SyncMemory& m) {
     m = SyncMemory{};
-    std::ifstream in(data + "/" + SYNC_MEMORY_FILE, std::ios::binary);
+    std::ifstream in(data + "/" + SYNC_MEMORY_FILE, std::ios::binary | std::ios::ate);
     if (!in) return MemoryState::Missing;
-    std::ostringstream all;
-    all << in.rdbuf();
-    const std::string bytes = all.str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return MemoryState::Damaged;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return MemoryState::Damaged;
     std::size_t at = 0;
     std::uint32_t version = 0, pad = 0, token = 0;
     std::uint64_t customers = 0, sum = 0;
@@ -106,18 +108,16 @@ bool write_memory(const std::string& data, const SyncMemory& m, std::string& why
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    // Renamed whole over the old one, not flushed: a power cut may leave the old memory
+    // or a damaged one, and either only makes the next sync compare everything (its
+    // sum and its edges are checked), while a flush would cost every sync.
+    const bool ok = done == bytes.size();
     const int e = errno;
     ::close(fd);
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         why = path + ": " + std::strerror(ok ? errno : e);
         ::unlink(tmp.c_str());
         return false;
-    }
-    const int dir = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

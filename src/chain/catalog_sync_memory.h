@@ -2,8 +2,9 @@
 // history's records up to the last one sent (its number and check value), and the
 // check value of each customer record sent. With it a sync sends only what is new or
 // changed since, at a cost that does not grow with the history or the mailing list. It
-// is written after the commit, under a hidden name, flushed and renamed; one lost, cut
-// or not matching the database costs one full comparison. Format: docs/file-formats.md.
+// is written after the commit, under a hidden name and renamed (a power cut leaves the
+// old one or a damaged one); one lost, cut or not matching the database costs one full
+// comparison. Format: docs/file-formats.md.
 #pragma once
 
 #include <cstdint>
