@@ -114,14 +114,17 @@ bool due_build(Run& run, const std::string& wanted, BuildChange& change) {
 }
 
 Installed install_build(const std::string& data, const BuildChange& change, std::ostream& err) {
-    // The sources, in a directory of this run's own, removed after.
-    std::string pattern = (fs::temp_directory_path() / "revscout-build-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        err << "revscout-catalog: cannot make a directory for the sources of build " << change.digest.substr(0, 12)
-            << ": " << std::strerror(errno) << "; " << data << " left as it was\n";
+    // The sources beside DATA (as DATA.tmp is), removed after; one a killed run left
+    // is removed first.
+    const fs::path dir = data + ".sources";
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (!fs::create_directory(dir, ec)) {
+        err << "revscout-catalog: cannot make " << dir.string() << " for the sources of build "
+            << change.digest.substr(0, 12) << ": " << ec.message() << "; " << data << " left as it was\n";
         return Installed::Failed;
     }
-    const fs::path dir(pattern);
+    fs::permissions(dir, fs::perms::owner_all, ec);
     struct Remove {
         fs::path p;
         ~Remove() {

@@ -10,7 +10,6 @@
 # Usage: chain_builds.sh BUILD_DIR SOURCE_DIR
 set -u
 source "$(dirname "$0")/chain_lib.bash" "$@"
-export TMPDIR=$work  # the sources a killed sync leaves behind go with the test
 
 digest_of() { sha256sum <"$1/REVSCOUT.SUM" | cut -d' ' -f1; }
 # whole DATA: `check` passes and the build log ends with the build the manifest is of.
@@ -150,6 +149,7 @@ PY
   [ $k -lt 200 ] || { fail "the change of build was killed 200 times without ending"; break; }
 done
 [ $k -gt 10 ] || fail "the change of build was killed only at $k moments"
+[ ! -e "$A.tmp" ] && [ ! -e "$A.sources" ] || fail "the change of build left $A.tmp or $A.sources behind"
 expect_sync 0 "the sync after the kills" "$A" "$conn"
 grep -q "nothing to send" "$work/sync.out" || fail "after the kills: $(cat "$work/sync.out")"
 
