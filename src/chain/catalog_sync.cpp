@@ -7,7 +7,9 @@
 // server gone, a full disk) leaves the database as it was.
 #include "chain/catalog_sync.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "data/build_log.h"
 #include "chain/catalog_counter.h"
@@ -64,6 +66,24 @@ void read_builds(Run& run) {
         run.err << "revscout-catalog: " << run.data << "/" << BUILD_LOG_FILE << ": "
                 << plural(damaged, "line is", "lines are")
                 << " damaged and left out; the selections they covered are sent without their build\n";
+    if (damaged > 0 || !run.builds.empty() || run.digest.empty() ||
+        fs::exists(fs::path(run.data) / BUILD_LOG_FILE))
+        return;
+    // A DATA built before builds were logged: from the next selection number on, its
+    // selections are made under the build it holds (a build swapped in meanwhile
+    // writes a log of its own). The ones before stay without a known build.
+    BuildLogEntry e;
+    e.digest = run.digest;
+    std::ifstream recnum(path_in(run, "RECNUM.DAT"), std::ios::binary);
+    unsigned char b[4] = {0, 0, 0, 0};
+    recnum.read(reinterpret_cast<char*>(b), 4);
+    const std::int64_t last = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    e.first_no = std::max<std::int64_t>(1, last + 1);
+    e.since = utc_now_text();
+    if (start_build_log(run.data, e, why))
+        read_build_log(run.data, run.builds, damaged, why);  // this one, or one written meanwhile
+    else
+        run.err << "revscout-catalog: " << why << "; the selections are sent without their build\n";
 }
 
 // The build change after the commit, and what it says.

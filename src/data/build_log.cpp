@@ -1,6 +1,11 @@
 #include "data/build_log.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -63,6 +68,24 @@ bool read_build_log(const std::string& dir, std::vector<BuildLogEntry>& entries,
         return false;
     }
     return true;
+}
+
+bool start_build_log(const std::string& dir, const BuildLogEntry& first, std::string& why) {
+    const std::string path = dir + "/" + BUILD_LOG_FILE;
+    const std::string tmp = path + ".TMP";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << build_log_line(first);
+        if (!out.flush()) {
+            why = tmp + ": cannot be written";
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    const bool linked = ::link(tmp.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    if (!linked) why = path + ": " + std::strerror(errno);
+    std::remove(tmp.c_str());
+    return linked;
 }
 
 std::string build_of(const std::vector<BuildLogEntry>& log, std::int64_t no) {

@@ -25,6 +25,10 @@ std::string build_log_line(const BuildLogEntry& e);
 bool read_build_log(const std::string& dir, std::vector<BuildLogEntry>& entries, std::size_t& damaged,
                     std::string& why);
 
+// Starts DIR/REVSCOUT.BLD with `first` when there is none (written beside it and linked
+// in, so that one written meanwhile stays); false with `why`.
+bool start_build_log(const std::string& dir, const BuildLogEntry& first, std::string& why);
+
 // The build a selection was made under: the digest of the last entry whose first number
 // is `no` or less; empty when none is.
 std::string build_of(const std::vector<BuildLogEntry>& log, std::int64_t no);

@@ -153,6 +153,17 @@ done
 expect_sync 0 "the sync after the kills" "$A" "$conn"
 grep -q "nothing to send" "$work/sync.out" || fail "after the kills: $(cat "$work/sync.out")"
 
+# ---- A DATA built before builds were logged: its first sync starts the log, and the
+# selections from then on carry their build; one made before has none known.
+rm "$B/REVSCOUT.BLD"
+select_one "$B" "2026-12-26 10:00" "1966 Mustang GT" Ann '' Li "3 Oak Road" Dayton oh 45402
+expect_sync 0 "b's sync without a build log" "$B" "$conn"
+[ "$(cut -d' ' -f1,2 "$B/REVSCOUT.BLD")" = "$build2 5" ] || fail "the log the sync started: $(cat "$B/REVSCOUT.BLD")"
+select_one "$B" "2026-12-27 10:00" "1971 Cuda 340" Ann '' Li "3 Oak Road" Dayton oh 45402
+expect_sync 0 "b's sync after the log was started" "$B" "$conn"
+[ "$(sql "SELECT record_no, coalesce(build, 'none') FROM selections WHERE counter = 'b' AND record_no > 3 ORDER BY 1")" = "4|none
+5|$build2" ] || fail "the builds of b's selections around the log's start: $(sql "SELECT record_no, build FROM selections WHERE counter = 'b'")"
+
 # ---- A build whose sources were changed in the database after they were published:
 # built, found not to be that build, not swapped in.
 cp -r "$work/catalog1" "$work/catalog3"
