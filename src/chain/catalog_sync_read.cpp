@@ -238,6 +238,7 @@ bool CheckValues::take(const std::string& name, std::vector<std::uint8_t> bytes,
 
 bool CheckValues::read(std::uint64_t first, std::size_t n, std::vector<std::uint64_t>& out, std::string& why) const {
     out.resize(n);
+    if (n == 0) return true;
     if (first + n > count_) {
         why = path_ + " holds no value for record " + std::to_string(count_ + 1);
         return false;
