@@ -128,6 +128,15 @@ bool write_sources(const Catalogue& cat, const std::string& dir, std::string& er
 // With `progress` on, a large build shows how far it has come on `err`.
 int build_catalogue(const std::string& src, const std::string& data, std::ostream& out, std::ostream& err,
                     bool progress = false);
+// The same, for a build the chain's sync installs: `expect_digest` (when given) is the
+// build the sources must make, else nothing is swapped in; with `lock_held`, a DATA whose
+// lock another process holds sets it and returns 1 without a message.
+struct BuildOptions {
+    std::string expect_digest;
+    bool* lock_held = nullptr;
+};
+int build_catalogue(const std::string& src, const std::string& data, std::ostream& out, std::ostream& err,
+                    bool progress, const BuildOptions& options);
 // dump: writes the sources of a DATA directory into OUT (created when missing).
 int dump_catalogue(const std::string& data, const std::string& out_dir, std::ostream& out, std::ostream& err);
 

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <thread>
 
+#include "data/build_log.h"
 #include "data/counter_files.h"
 #include "data/file_catalogue.h"
 #include "data/history_record.h"
@@ -200,6 +201,31 @@ std::string strip_slashes(std::string p) {
     return p;
 }
 
+// DATA.tmp/REVSCOUT.BLD: the log of the DATA replaced, and a line for this build from
+// the next selection number on (none when the DATA held this build already).
+bool write_build_log(const std::string& keep_from, const std::string& tmp, const std::string& digest,
+                     std::string& error) {
+    std::vector<BuildLogEntry> log;
+    std::size_t damaged = 0;
+    std::string text;
+    if (!keep_from.empty()) {
+        if (!read_build_log(keep_from, log, damaged, error)) return false;
+        for (const BuildLogEntry& e : log) text += build_log_line(e);
+    }
+    if (log.empty() || log.back().digest != digest) {
+        std::int32_t last = 0;
+        std::ifstream recnum(tmp + "/RECNUM.DAT", std::ios::binary);
+        std::array<char, 4> b{};
+        if (recnum.read(b.data(), b.size())) last = get_long(reinterpret_cast<const std::uint8_t*>(b.data()));
+        BuildLogEntry e;
+        e.digest = digest;
+        e.first_no = std::max<std::int64_t>(1, std::int64_t{last} + 1);
+        e.since = utc_now_text();
+        text += build_log_line(e);
+    }
+    return write_bytes(tmp + "/" + BUILD_LOG_FILE, std::vector<std::uint8_t>(text.begin(), text.end()), error);
+}
+
 }  // namespace
 
 bool write_file(Catalogue& cat, std::string_view name, const std::string& dir, std::string& error, bool release) {
@@ -249,6 +275,11 @@ bool write_data(Catalogue& cat, const std::string& dir, std::string& error) {
 
 int build_catalogue(const std::string& src_arg, const std::string& data_arg, std::ostream& out, std::ostream& err,
                     bool show_progress) {
+    return build_catalogue(src_arg, data_arg, out, err, show_progress, BuildOptions{});
+}
+
+int build_catalogue(const std::string& src_arg, const std::string& data_arg, std::ostream& out, std::ostream& err,
+                    bool show_progress, const BuildOptions& options) {
     const std::string src = strip_slashes(src_arg);
     const std::string data = strip_slashes(data_arg);
     if (!fs::is_directory(src)) {
@@ -308,6 +339,10 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     // it writes. The lock is held until the new catalogue is in place.
     DirLock lock;
     if (!keep_from.empty() && !lock.lock(keep_from)) {
+        if (options.lock_held != nullptr && lock.held()) {
+            *options.lock_held = true;
+            return 1;
+        }
         err << "revscout-catalog: " << lock.message() << "; " << data << " left as it was\n";
         return 1;
     }
@@ -379,12 +414,27 @@ int build_catalogue(const std::string& src_arg, const std::string& data_arg, std
     if (std::find(kept.begin(), kept.end(), "MAILLIST.DAT") == kept.end() &&
         !write_record_checks(tmp, "MAILLIST", error))
         return fail();
-    const fs::path counter_name = fs::path(keep_from) / COUNTER_NAME_FILE;
-    if (!keep_from.empty() && fs::is_regular_file(counter_name)) {
-        if (!copy_file(counter_name, fs::path(tmp) / COUNTER_NAME_FILE, error)) return fail();
-        kept.push_back(COUNTER_NAME_FILE);
+    // The counter's name and identity, and what the chain's database last acknowledged.
+    for (const char* own : {COUNTER_NAME_FILE, COUNTER_ID_FILE, SYNC_MEMORY_FILE}) {
+        const fs::path kept_file = fs::path(keep_from) / own;
+        if (keep_from.empty() || !fs::is_regular_file(kept_file)) continue;
+        if (!copy_file(kept_file, fs::path(tmp) / own, error)) return fail();
+        if (own != std::string_view(SYNC_MEMORY_FILE)) kept.push_back(own);
     }
     if (!write_manifest(tmp, &error)) return fail();
+    const std::string digest = manifest_digest(tmp);
+    if (!options.expect_digest.empty()) {
+        const std::vector<ManifestFault> faults_found = verify_manifest(tmp);
+        if (digest != options.expect_digest || !faults_found.empty()) {
+            error = "the catalogue built from the sources is not build " + options.expect_digest.substr(0, 12) +
+                    " (its manifest " + (faults_found.empty() ? "is build " + digest.substr(0, 12)
+                                                             : "fails: " + faults_found.front().file + ": " +
+                                                                   faults_found.front().message) +
+                    "); it is not swapped in";
+            return fail();
+        }
+    }
+    if (!write_build_log(keep_from, tmp, digest, error)) return fail();
     if (!sync_dir(tmp)) {
         error = "cannot flush " + tmp;
         return fail();

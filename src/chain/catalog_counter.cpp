@@ -3,6 +3,7 @@
 #include "chain/catalog_counter.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +67,13 @@ bool read_small_file(const std::string& path, std::string& text, std::string& wh
     return true;
 }
 
-bool write_name(const std::string& data, const std::string& name, std::string& why) {
-    const std::string path = data + "/" + COUNTER_NAME_FILE;
+// Writes DATA/FILE as one line, under a hidden name, flushed, then renamed over the old
+// one (or, with `keep`, linked in only when there is none: another's stays).
+bool write_line_file(const std::string& data, const char* file, const std::string& text, std::string& why,
+                     bool keep = false) {
+    const std::string path = data + "/" + file;
     const std::string tmp = path + ".TMP";
-    const std::string line = name + "\n";
+    const std::string line = text + "\n";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         why = tmp + ": " + std::strerror(errno);
@@ -85,11 +89,12 @@ bool write_name(const std::string& data, const std::string& name, std::string& w
     const bool ok = done == line.size() && ::fsync(fd) == 0;
     const int e = errno;
     ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!ok || (keep ? ::link(tmp.c_str(), path.c_str()) : ::rename(tmp.c_str(), path.c_str())) != 0) {
         why = path + ": " + std::strerror(ok ? errno : e);
         ::unlink(tmp.c_str());
         return false;
     }
+    if (keep) ::unlink(tmp.c_str());
     const int dir = ::open(data.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool flushed = dir >= 0 && ::fsync(dir) == 0;
     if (dir >= 0) ::close(dir);
@@ -100,7 +105,69 @@ bool write_name(const std::string& data, const std::string& name, std::string& w
     return true;
 }
 
+std::string random_identity() {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return {};
+        got += static_cast<std::size_t>(n);
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string id;
+    for (unsigned char b : bytes) {
+        id += hex[b >> 4];
+        id += hex[b & 0xF];
+    }
+    return id;
+}
+
 }  // namespace
+
+std::string counter_identity_fault(const std::string& id) {
+    if (id.size() != 32) return "it is not 32 characters long";
+    for (char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return "it holds a character other than 0-9 and a-f";
+    return {};
+}
+
+CounterName read_counter_identity(const std::string& data, std::string& id, std::string& why) {
+    const std::string path = data + "/" + COUNTER_ID_FILE;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return CounterName::Unnamed;
+    std::string text;
+    if (!read_small_file(path, text, why)) {
+        why = path + ": " + why;
+        return CounterName::Unreadable;
+    }
+    if (text.empty() || text.back() != '\n' || !counter_identity_fault(text.substr(0, text.size() - 1)).empty()) {
+        why = path + " does not hold a counter's identity (32 hexadecimal digits and a line feed)";
+        return CounterName::Unreadable;
+    }
+    text.pop_back();
+    id = text;
+    return CounterName::Named;
+}
+
+bool ensure_counter_identity(const std::string& data, std::string& id, std::string& why) {
+    switch (read_counter_identity(data, id, why)) {
+        case CounterName::Named:
+            return true;
+        case CounterName::Unreadable:
+            return false;
+        case CounterName::Unnamed:
+            break;
+    }
+    const std::string fresh = random_identity();
+    if (fresh.empty()) {
+        why = std::string("cannot draw a random identity: ") + std::strerror(errno);
+        return false;
+    }
+    if (!write_line_file(data, COUNTER_ID_FILE, fresh, why, true) && errno != EEXIST) return false;
+    // Made here, or by a sync at the same moment: the one on disk counts.
+    return read_counter_identity(data, id, why) == CounterName::Named;
+}
 
 std::string counter_name_fault(const std::string& name) {
     if (name.empty()) return "it is empty";
@@ -140,7 +207,8 @@ CounterName read_counter_name(const std::string& data, std::string& name, std::s
     return CounterName::Named;
 }
 
-int counter_command(const std::string& data, const std::string* name, std::ostream& out, std::ostream& err) {
+int counter_command(const std::string& data, const std::string* name, std::ostream& out, std::ostream& err,
+                    const std::string* identity) {
     if (!fs::is_directory(data)) {
         err << "revscout-catalog: " << data << " is not a directory\n";
         return 2;
@@ -165,7 +233,20 @@ int counter_command(const std::string& data, const std::string* name, std::ostre
         err << "revscout-catalog: \"" << *name << "\" cannot name a counter: " << fault << '\n';
         return 2;
     }
+    if (identity != nullptr && !counter_identity_fault(*identity).empty()) {
+        err << "revscout-catalog: \"" << *identity << "\" cannot be a counter's identity: "
+            << counter_identity_fault(*identity) << '\n';
+        return 2;
+    }
     if (state == CounterName::Named) {
+        std::string id;
+        if (held == *name && identity != nullptr &&
+            (read_counter_identity(data, id, why) != CounterName::Named || id != *identity)) {
+            err << "revscout-catalog: " << data << " is already counter " << held
+                << "; its identity is kept (remove " << data << "/" << COUNTER_NAME_FILE
+                << " first to name it anew)\n";
+            return 1;
+        }
         if (held == *name) {
             out << data << " is counter " << held << '\n';
             return 0;
@@ -180,7 +261,14 @@ int counter_command(const std::string& data, const std::string* name, std::ostre
         err << "revscout-catalog: " << lock.message() << "; the name is not set\n";
         return 1;
     }
-    if (!write_name(data, *name, why)) {
+    // The identity first: a counter named anew is another counter to the chain's
+    // database, unless it is given the identity it had there.
+    const std::string id = identity != nullptr ? *identity : random_identity();
+    if (id.empty()) {
+        err << "revscout-catalog: cannot draw a random identity: " << std::strerror(errno) << "; the name is not set\n";
+        return 1;
+    }
+    if (!write_line_file(data, COUNTER_ID_FILE, id, why) || !write_line_file(data, COUNTER_NAME_FILE, *name, why)) {
         err << "revscout-catalog: " << why << "; the name is not set\n";
         return 1;
     }

@@ -1,27 +1,21 @@
 // `sync DATA CONNINFO`: one transaction that brings the database up to this counter.
-// It takes an advisory lock first, so that two syncs (of one counter or of several)
-// run one after the other; then makes the tables that are missing, replaces the
-// catalogue tables when the database holds another build, and sends the customers and
-// the selections it lacks. Whatever stops it before COMMIT (a kill, a server gone, a
-// full disk) leaves the database as it was.
+// Everything it will send is read and compared with its check values first; then it
+// takes an advisory lock, so that two syncs (of one counter or of several) run one
+// after the other, makes the tables that are missing, checks the counter's identity,
+// sends this DATA's build when the database lacks it (or any of its tables), and the
+// customers and the selections it lacks. Whatever stops it before COMMIT (a kill, a
+// server gone, a full disk) leaves the database as it was.
 #include "chain/catalog_sync.h"
 
-#include <charconv>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
-#include <sstream>
-#include <unordered_map>
 
-#include "data/history_record.h"
-#include "data/manifest.h"
-#include "storage/sha256.h"
+#include "data/build_log.h"
 #include "chain/catalog_counter.h"
-#include "chain/catalog_sync_db.h"
+#include "chain/catalog_sync_builds.h"
 #include "chain/catalog_sync_read.h"
-#include "chain/catalog_sync_rows.h"
-#include "catalog/progress.h"
+#include "chain/catalog_sync_run.h"
 
 namespace fs = std::filesystem;
 
@@ -31,381 +25,8 @@ namespace {
 
 using namespace sync;
 
-// Bytes handed to COPY at a time: small enough that the server never waits for the
-// next run while this one is being made (a run of a MiB kept it idle a second in every
-// five).
-constexpr std::size_t kSendRun = std::size_t{64} << 10;
-constexpr std::size_t kNamedAtMost = 5;                 // selections named in a refusal
 // The advisory lock every sync takes: the letters "RSsy" and 1.
 constexpr const char* kLockSql = "SELECT pg_advisory_xact_lock(1381200761, 1)";
-// The counter's name for the COPY statements, which take no parameters.
-constexpr const char* kCounterSetting = "current_setting('revscout.counter')";
-
-struct Sent {
-    int tables_created = 0;
-    std::uint64_t selections = 0, new_customers = 0, changed_customers = 0, catalogue_rows = 0;
-    bool catalogue = false;
-    bool anything() const {
-        return tables_created > 0 || selections > 0 || new_customers > 0 || changed_customers > 0 || catalogue;
-    }
-};
-
-struct Run {
-    Run(Db& d, std::ostream& e, Progress& p, std::string dir, std::string name)
-        : db(d), err(e), progress(p), data(std::move(dir)), counter(std::move(name)) {}
-    Db& db;
-    std::ostream& err;
-    Progress& progress;
-    std::string data;
-    std::string counter;
-    std::string counter_cell;  // the name as a COPY cell
-    std::size_t done = 0;      // bytes gone through, for the progress line
-    Sent sent;
-    std::string error;         // why the run stops
-    bool damaged_catalogue = false;
-};
-
-std::string plural(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string path_in(const Run& run, const std::string& file) { return (fs::path(run.data) / file).string(); }
-
-bool fail(Run& run, const std::string& what) {
-    run.error = what + ": " + run.db.error();
-    return false;
-}
-
-// ---- the tables
-
-const std::vector<std::pair<std::string, std::string>>& catalogue_build_columns() {
-    static const std::vector<std::pair<std::string, std::string>> cols = {
-        {"digest", "text"}, {"counter", "text"}, {"synced_at", "timestamp with time zone"}};
-    return cols;
-}
-
-bool check_columns(Run& run, const std::string& table, const std::vector<std::pair<std::string, std::string>>& want) {
-    if (!run.db.exec("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
-                     "WHERE a.attrelid = to_regclass($1::text) AND a.attnum > 0 AND NOT a.attisdropped "
-                     "ORDER BY a.attnum",
-                     {quote_ident(table)}))
-        return fail(run, "cannot read the columns of table " + table);
-    const auto& rows = run.db.rows();
-    for (std::size_t i = 0; i < std::max(rows.size(), want.size()); ++i) {
-        const std::string found = i < rows.size() ? rows[i][0] + " " + rows[i][1] : "no more columns";
-        const std::string wanted = i < want.size() ? want[i].first + " " + want[i].second : "no more columns";
-        if (found != wanted) {
-            run.error = "table " + table + " in the database is not laid out as revscout-catalog keeps it: column " +
-                        std::to_string(i + 1) + " is " + found + ", not " + wanted +
-                        " (rename or drop it, and sync again to make it anew)";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ensure_table(Run& run, const std::string& name, const std::string& create,
-                  const std::vector<std::pair<std::string, std::string>>& want) {
-    if (!run.db.exec("SELECT to_regclass($1::text) IS NOT NULL", {quote_ident(name)}))
-        return fail(run, "cannot look for table " + name);
-    if (run.db.value() == "t") return check_columns(run, name, want);
-    if (!run.db.exec(create)) return fail(run, "cannot create table " + name);
-    ++run.sent.tables_created;
-    return true;
-}
-
-bool ensure_tables(Run& run) {
-    std::vector<const TableDef*> tables = {&selections_table(), &customers_table()};
-    for (const TableDef& t : catalogue_tables()) tables.push_back(&t);
-    for (const TableDef* t : tables)
-        if (!ensure_table(run, t->name, create_sql(*t), expected_columns(*t))) return false;
-    return ensure_table(run, kCatalogueBuildTable,
-                        std::string("CREATE TABLE IF NOT EXISTS ") + kCatalogueBuildTable +
-                            " (digest text NOT NULL, counter text NOT NULL, synced_at timestamp with time zone "
-                            "NOT NULL DEFAULT now())",
-                        catalogue_build_columns());
-}
-
-// ---- sending with COPY
-
-// Lines gathered and handed to a COPY a run at a time; the COPY starts with the first.
-class CopySender {
-public:
-    CopySender(Run& run, std::string sql) : run_(run), sql_(std::move(sql)) {}
-    std::string& line() { return buf_; }
-    // After each line: hands a full run to the server.
-    bool flush_if_full() { return buf_.size() < kSendRun || flush(); }
-    // Ends the COPY (none was begun when no line was given). With `abort`, stops a COPY
-    // under way instead, which fails it.
-    bool finish(const char* abort = nullptr) {
-        if (abort != nullptr) {
-            if (started_) run_.db.copy_end(abort);
-            started_ = false;
-            return false;
-        }
-        if (!buf_.empty() && !flush()) return false;
-        if (!started_) return true;
-        started_ = false;
-        return run_.db.copy_end() || fail(run_, "cannot send the rows");
-    }
-
-private:
-    bool flush() {
-        if (!started_) {
-            if (!run_.db.copy_begin(sql_)) return fail(run_, "cannot start sending the rows");
-            started_ = true;
-        }
-        if (!run_.db.copy_put(buf_)) return fail(run_, "cannot send the rows");
-        buf_.clear();
-        return true;
-    }
-    Run& run_;
-    std::string sql_;
-    std::string buf_;
-    bool started_ = false;
-};
-
-std::string copy_in_sql(const TableDef& t, const std::string& into) {
-    return "COPY " + quote_ident(into) + " (" + column_list(t) + ") FROM STDIN";
-}
-
-std::string compared_sql(const TableDef& t, const std::vector<Column>& cols) {
-    std::string sql = "COPY (SELECT ";
-    for (std::size_t i = 0; i < cols.size(); ++i) sql += (i ? ", " : "") + compare_expr(cols[i]);
-    return sql + " FROM " + quote_ident(t.name) + " WHERE counter = " + kCounterSetting + ") TO STDOUT";
-}
-
-// ---- the catalogue
-
-std::string manifest_digest(const Run& run) {
-    std::ifstream in(path_in(run, MANIFEST_NAME), std::ios::binary);
-    if (!in) return {};
-    Sha256 h;
-    char buf[65536];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) h.add(buf, static_cast<std::size_t>(in.gcount()));
-    return to_hex(h.finish());
-}
-
-// The catalogue to send, or empty when the database holds this build (or there is no
-// manifest to say which build this is, or the files differ from it).
-bool catalogue_to_send(Run& run, std::string& digest) {
-    digest = manifest_digest(run);
-    if (digest.empty()) {
-        run.err << "revscout-catalog: " << run.data << " has no manifest (" << MANIFEST_NAME
-                << "): the catalogue tables are not sent\n";
-        return true;
-    }
-    if (!run.db.exec(std::string("SELECT digest FROM ") + kCatalogueBuildTable + " LIMIT 1"))
-        return fail(run, "cannot read which catalogue the database holds");
-    if (run.db.value() == digest) {
-        digest.clear();
-        return true;
-    }
-    run.progress.say("checking the catalogue in " + run.data);
-    for (const ManifestFault& f : verify_manifest(run.data)) {
-        if (f.file.size() > 3 && f.file.compare(f.file.size() - 3, 3, ".K1") != 0 &&
-            f.file.compare(f.file.size() - 3, 3, ".K2") != 0) {
-            run.progress.finish();
-            run.err << "revscout-catalog: " << f.file << ": " << f.message
-                    << "; the catalogue tables are left as they are (revscout-catalog check " << run.data << ")\n";
-            run.damaged_catalogue = true;
-            digest.clear();
-            return true;
-        }
-    }
-    return true;
-}
-
-bool send_catalogue(Run& run, const std::string& digest) {
-    std::string names;
-    for (const TableDef& t : catalogue_tables()) names += (names.empty() ? "" : ", ") + quote_ident(t.name);
-    if (!run.db.exec("TRUNCATE " + names)) return fail(run, "cannot empty the catalogue tables");
-    for (const TableDef& t : catalogue_tables()) {
-        CopySender copy(run, copy_in_sql(t, t.name));
-        std::uint64_t partial = 0;
-        std::string why;
-        const bool one_record = t.name == "config";  // CONFIG.DAT: only its first record counts
-        bool sent_ok = true;
-        const ReadState state = each_record_run(
-            path_in(run, t.file), t.record_bytes,
-            [&](const std::uint8_t* recs, std::size_t count) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    append_cells(copy.line(), t.columns, recs + i * t.record_bytes, Form::Send);
-                    copy.line() += '\n';
-                    ++run.sent.catalogue_rows;
-                    run.done += t.record_bytes;
-                    if (!copy.flush_if_full()) return sent_ok = false;
-                    if (one_record) return false;
-                }
-                run.progress.at(t.file, run.done);
-                return true;
-            },
-            partial, why);
-        if (!sent_ok) return false;
-        if (state == ReadState::Failed) {
-            run.error = why;
-            return false;
-        }
-        if (!copy.finish()) return false;
-    }
-    if (!run.db.exec(std::string("DELETE FROM ") + kCatalogueBuildTable) ||
-        !run.db.exec(std::string("INSERT INTO ") + kCatalogueBuildTable + " (digest, counter) VALUES ($1, $2)",
-                     {digest, run.counter}))
-        return fail(run, "cannot note which catalogue the database holds");
-    run.sent.catalogue = true;
-    return true;
-}
-
-// ---- the customers
-
-std::string key_of(std::string_view line) { return std::string(line.substr(0, line.find('\t'))); }
-
-bool send_customers(Run& run) {
-    const TableDef& t = customers_table();
-    std::vector<std::uint8_t> bytes;
-    std::string why;
-    const ReadState state = read_settled(path_in(run, t.file), t.record_bytes, bytes, why);
-    if (state == ReadState::Failed) {
-        run.error = why;
-        return false;
-    }
-    run.done += bytes.size();
-    if (bytes.empty()) return true;
-
-    const std::vector<Column> compared = key_first(t, "mail_key");
-    std::unordered_map<std::string, std::string> held;  // mail_key -> compared line
-    if (!run.db.copy_out(compared_sql(t, compared),
-                         [&](std::string_view line) { held.emplace(key_of(line), std::string(line)); }))
-        return fail(run, "cannot read the customers the database holds");
-
-    // The mailing list's key is unique; should a damaged file hold one twice, the later
-    // record wins, as it would on the counter's screen.
-    const std::size_t n = bytes.size() / t.record_bytes;
-    std::unordered_map<std::string, std::size_t> last;  // mail_key -> record
-    std::vector<std::string> order;
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string line;
-        append_cells(line, compared, bytes.data() + i * t.record_bytes, Form::Compare);
-        auto [it, added] = last.insert_or_assign(key_of(line), i);
-        if (added) order.push_back(it->first);
-    }
-    CopySender copy(run, copy_in_sql(t, "customers_in"));
-    bool any = false;
-    for (const std::string& key : order) {
-        const std::uint8_t* rec = bytes.data() + last[key] * t.record_bytes;
-        const auto it = held.find(key);
-        if (it != held.end()) {
-            std::string line;
-            append_cells(line, compared, rec, Form::Compare);
-            if (line == it->second) continue;
-            ++run.sent.changed_customers;
-        } else {
-            ++run.sent.new_customers;
-        }
-        if (!any && !run.db.exec("CREATE TEMP TABLE customers_in (LIKE customers) ON COMMIT DROP"))
-            return fail(run, "cannot make room for the customers");
-        any = true;
-        copy.line() += run.counter_cell + '\t';
-        append_cells(copy.line(), t.columns, rec, Form::Send);
-        copy.line() += '\n';
-        if (!copy.flush_if_full()) return false;
-    }
-    if (!any) return true;
-    if (!copy.finish()) return false;
-    std::string update;
-    for (const Column& c : t.columns)
-        if (c.name != "mail_key") update += (update.empty() ? "" : ", ") + quote_ident(c.name) + " = EXCLUDED." + quote_ident(c.name);
-    if (!run.db.exec("INSERT INTO customers (" + column_list(t) + ") SELECT " + column_list(t) +
-                     " FROM customers_in ON CONFLICT (counter, mail_key) DO UPDATE SET " + update))
-        return fail(run, "cannot add the customers");
-    return true;
-}
-
-// ---- the selections
-
-std::string refusal(const Run& run, const std::vector<std::int32_t>& numbers, std::uint64_t count, bool twice) {
-    std::string list;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == numbers.size() && count == numbers.size() ? " and " : ", ") +
-                std::to_string(numbers[i]);
-    if (count > numbers.size()) list += " and " + std::to_string(count - numbers.size()) + " more";
-    if (twice)
-        return "HISTORY.DAT of " + run.data + " holds selection" + (count == 1 ? " " : "s ") + list +
-               " more than once, with other contents";
-    return std::string("the database holds selection") + (count == 1 ? " " : "s ") + list + " of counter " +
-           run.counter + " with other contents (two counters given one name, or a counter restored from an old "
-                         "copy?); nothing is overwritten";
-}
-
-bool send_selections(Run& run) {
-    const TableDef& t = selections_table();
-    const FieldDesc& number = t.columns.front().field;  // RECORD_NO
-    std::unordered_map<std::int32_t, std::size_t> held;  // record_no -> hash of the compared line
-    run.progress.say("reading the selections the database holds");
-    const std::hash<std::string_view> hash;
-    if (!run.db.copy_out(compared_sql(t, t.columns), [&](std::string_view line) {
-            std::int32_t no = 0;
-            std::from_chars(line.data(), line.data() + line.size(), no);
-            held.emplace(no, hash(line));
-        }))
-        return fail(run, "cannot read the selections the database holds");
-
-    const std::string path = path_in(run, t.file);
-    std::unordered_map<std::int32_t, std::size_t> seen;  // record_no -> hash of the record's bytes
-    seen.reserve(static_cast<std::size_t>(file_size(path) / t.record_bytes));
-    std::vector<std::int32_t> differ, twice;
-    std::uint64_t differ_count = 0, twice_count = 0;
-    CopySender copy(run, copy_in_sql(t, t.name));
-    std::string compared;
-    bool sent_ok = true;
-    std::uint64_t partial = 0;
-    std::string why;
-    const ReadState state = each_record_run(
-        path, t.record_bytes,
-        [&](const std::uint8_t* recs, std::size_t count) {
-            for (std::size_t i = 0; i < count; ++i) {
-                const std::uint8_t* rec = recs + i * t.record_bytes;
-                const auto no = static_cast<std::int32_t>(field_int(number, rec));
-                const std::size_t raw = hash(std::string_view(reinterpret_cast<const char*>(rec), t.record_bytes));
-                const auto [at, first] = seen.try_emplace(no, raw);
-                if (!first) {  // the same number again: sent once if the same, else refused
-                    if (at->second != raw && twice_count++ < kNamedAtMost) twice.push_back(no);
-                    continue;
-                }
-                if (const auto in_db = held.find(no); in_db != held.end()) {
-                    compared.clear();
-                    append_cells(compared, t.columns, rec, Form::Compare);
-                    if (hash(compared) != in_db->second && differ_count++ < kNamedAtMost) differ.push_back(no);
-                    continue;
-                }
-                if (differ_count > 0 || twice_count > 0) continue;  // refused: only look further
-                copy.line() += run.counter_cell + '\t';
-                append_cells(copy.line(), t.columns, rec, Form::Send);
-                copy.line() += '\n';
-                ++run.sent.selections;
-                if (!copy.flush_if_full()) return sent_ok = false;
-            }
-            run.done += count * t.record_bytes;
-            run.progress.at("HISTORY.DAT", run.done);
-            return true;
-        },
-        partial, why);
-    if (!sent_ok) return false;
-    if (state == ReadState::Failed) {
-        copy.finish("the history could not be read");
-        run.error = why;
-        return false;
-    }
-    if (partial > 0)
-        run.err << "revscout-catalog: HISTORY.DAT ends in a partial record of " << partial
-                << " bytes (a selection being saved, or a write cut short); it is not sent\n";
-    if (twice_count > 0 || differ_count > 0) {
-        copy.finish("refused");
-        run.error = twice_count > 0 ? refusal(run, twice, twice_count, true) : refusal(run, differ, differ_count, false);
-        return false;
-    }
-    return copy.finish();
-}
 
 std::string strip_slashes(std::string p) {
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -420,16 +41,103 @@ std::string what_was_sent(const Sent& s) {
     if (s.catalogue)
         parts.push_back("the catalogue (" + std::to_string(catalogue_tables().size()) + " tables, " +
                         plural(s.catalogue_rows, "row", "rows") + ")");
+    else if (!s.refilled.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < s.refilled.size(); ++i) names += (i ? ", " : "") + s.refilled[i];
+        parts.push_back("the catalogue's " + std::string(s.refilled.size() == 1 ? "table " : "tables ") + names +
+                        " again (found missing or emptied, " + plural(s.catalogue_rows, "row", "rows") + ")");
+    }
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i)
         text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return text;
 }
 
+// The build log, and one started for a DATA built before builds were logged: its
+// selections from the next number on are made under the build it holds.
+void read_builds(Run& run) {
+    std::size_t damaged = 0;
+    std::string why;
+    if (!read_build_log(run.data, run.builds, damaged, why)) {
+        run.err << "revscout-catalog: " << why << "; the selections are sent without their build\n";
+        return;
+    }
+    if (damaged > 0)
+        run.err << "revscout-catalog: " << run.data << "/" << BUILD_LOG_FILE << ": "
+                << plural(damaged, "line is", "lines are")
+                << " damaged and left out; the selections they covered are sent without their build\n";
+    if (damaged > 0 || !run.builds.empty() || run.digest.empty() ||
+        fs::exists(fs::path(run.data) / BUILD_LOG_FILE))
+        return;
+    // A DATA built before builds were logged: from the next selection number on, its
+    // selections are made under the build it holds (a build swapped in meanwhile
+    // writes a log of its own). The ones before stay without a known build.
+    BuildLogEntry e;
+    e.digest = run.digest;
+    std::ifstream recnum(path_in(run, "RECNUM.DAT"), std::ios::binary);
+    unsigned char b[4] = {0, 0, 0, 0};
+    recnum.read(reinterpret_cast<char*>(b), 4);
+    const std::int64_t last = static_cast<std::int32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+    e.first_no = std::max<std::int64_t>(1, last + 1);
+    e.since = utc_now_text();
+    if (start_build_log(run.data, e, why))
+        read_build_log(run.data, run.builds, damaged, why);  // this one, or one written meanwhile
+    else
+        run.err << "revscout-catalog: " << why << "; the selections are sent without their build\n";
+}
+
+// The build change after the commit, and what it says.
+int change_build(Run& run, const BuildChange& change, std::ostream& out, int status) {
+    const std::string from = run.digest.empty() ? std::string("no build") : "build " + run.digest.substr(0, 12);
+    const std::string to = "build " + change.digest.substr(0, 12);
+    switch (install_build(run.data, change, run.err)) {
+        case Installed::Held:
+            out << "counter " << run.counter << ": RevScout is running on " << run.data << ", so it stays on " << from
+                << " for now; the next sync brings it to " << to << "\n";
+            return status;
+        case Installed::Failed:
+            run.err << "revscout-catalog: " << run.data << " stays on " << from << "\n";
+            return 1;
+        case Installed::Done:
+            break;
+    }
+    out << "counter " << run.counter << ": now on " << to;
+    if (!change.published.empty()) out << " (published " << change.published << ")";
+    out << ", in place of " << from << '\n';
+    // The counter's row names its new build; should this fail, the next sync notes it.
+    std::vector<BuildLogEntry> log;
+    std::size_t damaged = 0;
+    std::string why, since;
+    if (read_build_log(run.data, log, damaged, why) && !log.empty() && log.back().digest == change.digest)
+        since = log.back().since;
+    if (!run.db.exec(std::string("UPDATE ") + kCountersTable +
+                         " SET build = $2, build_since = coalesce(nullif($3, '')::timestamptz, now()) WHERE counter = $1",
+                     {run.counter, change.digest, since}))
+        run.err << "revscout-catalog: the database could not note the counter's new build (" << run.db.error()
+                << "); the next sync notes it\n";
+    return status;
+}
+
 }  // namespace
 
+int refuse_password(const std::string& conninfo, std::ostream& err) {
+    std::string why;
+    const bool password = gives_password(conninfo, why);
+    if (!why.empty()) {
+        err << "revscout-catalog: the connection string cannot be read: " << why << '\n';
+        return 2;
+    }
+    if (password) {
+        err << "revscout-catalog: the connection string gives a password, which the command line shows to every "
+               "user of this machine; put it in the password file (~/.pgpass or PGPASSFILE), a service file, or "
+               "PGPASSWORD, and leave it out of the connection string\n";
+        return 2;
+    }
+    return 0;
+}
+
 int sync_command(const std::string& data_arg, const std::string& conninfo, std::ostream& out, std::ostream& err,
-                 bool show_progress) {
+                 bool show_progress, const std::string& catalogue) {
     const std::string data = strip_slashes(data_arg);
     if (!fs::is_directory(data)) {
         err << "revscout-catalog: " << data << " is not a directory\n";
@@ -447,27 +155,32 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
             err << "revscout-catalog: " << why << '\n';
             return 1;
     }
-    const bool password = gives_password(conninfo, why);
-    if (!why.empty()) {
-        err << "revscout-catalog: the connection string cannot be read: " << why << '\n';
+    if (const int refused = refuse_password(conninfo, err); refused != 0) return refused;
+    if (!catalogue.empty() && (catalogue.size() < 8 || catalogue.size() > 64 ||
+                               catalogue.find_first_not_of("0123456789abcdef") != std::string::npos)) {
+        err << "revscout-catalog: --catalogue takes a build's digest (8 to 64 of its lower-case hexadecimal "
+               "digits), not \"" << catalogue << "\"\n";
         return 2;
     }
-    if (password) {
-        err << "revscout-catalog: the connection string gives a password, which the command line shows to every "
-               "user of this machine; put it in the password file (~/.pgpass or PGPASSFILE), a service file, or "
-               "PGPASSWORD, and leave it out of the connection string\n";
-        return 2;
+    std::string identity;
+    if (!ensure_counter_identity(data, identity, why)) {
+        err << "revscout-catalog: " << why << '\n';
+        return 1;
     }
 
     Db db;
+    Progress progress(err, show_progress);
+    Run run(db, err, progress, data, counter);
+    run.identity = identity;
+    append_escaped(run.counter_cell, counter);
+    run.digest = manifest_digest(data);
+    read_builds(run);
+    run.memory_state = read_memory(data, run.memory);
+
     if (!db.connect(conninfo)) {
         err << "revscout-catalog: cannot connect to the database: " << db.error() << '\n';
         return 1;
     }
-    Progress progress(err, show_progress);
-    Run run(db, err, progress, data, counter);
-    append_escaped(run.counter_cell, counter);
-
     auto stop = [&]() {
         progress.finish();
         if (db.connected()) db.exec("ROLLBACK");
@@ -479,22 +192,24 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
         fail(run, "cannot start the transaction");
         return stop();
     }
-    if (!ensure_tables(run)) return stop();
-    std::string digest;
-    if (!catalogue_to_send(run, digest)) return stop();
+    if (!ensure_tables(run) || !check_counter(run) || !check_memory(run)) return stop();
+    // What may be sent, each record against its check value, before anything is.
+    if (!load_customers(run) || !check_history(run)) return stop();
 
-    std::size_t total = file_size(path_in(run, "HISTORY.DAT")) + file_size(path_in(run, "MAILLIST.DAT"));
-    if (!digest.empty())
-        for (const TableDef& t : catalogue_tables()) total += file_size(path_in(run, t.file));
+    std::size_t total = run.customers.size() + run.history_usable * selections_table().record_bytes;
+    for (const TableDef& t : catalogue_tables()) total += file_size(path_in(run, t.file));
     progress.stage("sending", total);
-    if (!digest.empty() && !send_catalogue(run, digest)) return stop();
-    if (!send_customers(run) || !send_selections(run)) return stop();
+    if (!sync_catalogue(run) || !send_customers(run) || !send_selections(run)) return stop();
+    BuildChange change;
+    if (!due_build(run, catalogue, change)) return stop();
     progress.finish();
 
+    const int status = run.faulty ? 1 : 0;
     if (!run.sent.anything()) {
         db.exec("ROLLBACK");
+        if (status == 0) remember(run);
         out << "counter " << counter << ": nothing to send; " << db.where() << " holds it all\n";
-        return run.damaged_catalogue ? 1 : 0;
+        return change.digest.empty() ? status : change_build(run, change, out, status);
     }
     if (!db.exec("COMMIT")) {
         err << "revscout-catalog: the commit did not come through: " << db.error() << "; " << db.where()
@@ -506,14 +221,16 @@ int sync_command(const std::string& data_arg, const std::string& conninfo, std::
             << " is left as it was\n";
         return 1;
     }
-    std::string sent = what_was_sent(run.sent);
+    remember(run);
+    const std::string sent = what_was_sent(run.sent);
     out << "counter " << counter << ": ";
     if (run.sent.tables_created > 0)
         out << "made " << plural(static_cast<std::uint64_t>(run.sent.tables_created), "table", "tables")
             << (sent.empty() ? " in " : " and ");
     if (!sent.empty()) out << "sent " << sent << " to ";
+    if (sent.empty() && run.sent.tables_created == 0) out << "noted its build in ";
     out << db.where() << '\n';
-    return run.damaged_catalogue ? 1 : 0;
+    return change.digest.empty() ? status : change_build(run, change, out, status);
 }
 
 }  // namespace rs::tools

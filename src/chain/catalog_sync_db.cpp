@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace rs::tools::sync {
@@ -16,20 +17,63 @@ bool word_at(std::string_view text, std::size_t at, std::string_view word) {
     return true;
 }
 
-// A message of libpq or the server on one line: its lines joined by a blank.
+// A message of libpq or the server on one line: its lines without their outer blanks,
+// a line that does not end a sentence ended by a full stop ("No such file or
+// directory. Is the server running locally ...?"), the caret line under a statement
+// left out.
 std::string trimmed(const char* message) {
     std::string s;
-    bool blank = false;
-    for (const char* p = message ? message : ""; *p != '\0'; ++p) {
-        if (*p == '\n' || *p == '\t' || *p == ' ') {
-            blank = !s.empty();
-            continue;
+    std::string_view text = message ? message : "";
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+        if (line.empty() || line.find_first_not_of("^ ") == std::string_view::npos) continue;
+        if (!s.empty()) s += std::string_view(".?!:;,").find(s.back()) == std::string_view::npos ? ". " : " ";
+        // Blanks and tabs inside a line as one blank.
+        bool blank = false;
+        for (char c : line) {
+            if (c == ' ' || c == '\t') {
+                blank = true;
+                continue;
+            }
+            if (blank) s += ' ';
+            blank = false;
+            s += c;
         }
-        if (blank) s += ' ';
-        blank = false;
-        s += *p;
     }
     return s;
+}
+
+// What a connection failure's message leaves the user to guess.
+std::string with_hint(std::string message) {
+    if (message.find("no password supplied") != std::string::npos)
+        message += " (the server wants a password: put it in ~/.pgpass, mode 600, as a line "
+                   "host:port:database:user:password, or in a service file, or in PGPASSWORD in the environment "
+                   "of the sync; never in the connection string)";
+    return message;
+}
+
+// A value of a connection string that itself gives a password: password=... or the
+// user:password@ of a URI inside it, or a connection string or URI given as the value
+// (dbname='postgresql://owner:pw@/chain') that gives one.
+bool value_gives_password(const char* value, int depth) {
+    if (value == nullptr || value[0] == '\0') return false;
+    const std::string_view v(value);
+    if (mask_password(v) != v) return true;
+    if (depth > 2 || (v.find('=') == std::string_view::npos && v.find("://") == std::string_view::npos)) return false;
+    char* errmsg = nullptr;
+    PQconninfoOption* options = PQconninfoParse(value, &errmsg);
+    if (errmsg) PQfreemem(errmsg);
+    if (options == nullptr) return false;
+    bool given = false;
+    for (PQconninfoOption* o = options; o->keyword != nullptr && !given; ++o)
+        given = o->val != nullptr && o->val[0] != '\0' &&
+                (std::string_view(o->keyword) == "password" || value_gives_password(o->val, depth + 1));
+    PQconninfoFree(options);
+    return given;
 }
 
 }  // namespace
@@ -94,7 +138,9 @@ bool gives_password(const std::string& conninfo, std::string& why) {
     }
     bool given = false;
     for (PQconninfoOption* o = options; o->keyword != nullptr; ++o)
-        if (std::string_view(o->keyword) == "password" && o->val != nullptr && o->val[0] != '\0') given = true;
+        if (o->val != nullptr && o->val[0] != '\0' &&
+            (std::string_view(o->keyword) == "password" || value_gives_password(o->val, 1)))
+            given = true;
     PQconninfoFree(options);
     return given;
 }
@@ -120,7 +166,7 @@ bool Db::connect(const std::string& conninfo) {
         return false;
     }
     if (PQstatus(conn_->pg) != CONNECTION_OK) {
-        error_ = mask_password(trimmed(PQerrorMessage(conn_->pg)));
+        error_ = with_hint(mask_password(trimmed(PQerrorMessage(conn_->pg))));
         return false;
     }
     if (PQsetClientEncoding(conn_->pg, "UTF8") != 0) {

@@ -83,6 +83,7 @@ TableDef make_selections() {
     TableDef t = table_of("selections", "HISTORY.DAT", RecordTraits<HisRecord>::record_size,
                           RecordTraits<HisRecord>::descs);
     t.per_counter = true;
+    t.per_build = true;
     t.key = {"counter", "record_no"};
     for (Column& c : t.columns) {
         if (c.name == "run_date") c.kind = ColumnKind::Date;
@@ -114,6 +115,7 @@ std::vector<TableDef> make_catalogue() {
         t.file = fi.name + ".DAT";
         t.record_bytes = static_cast<std::uint32_t>(fi.bytes());
         for (const FieldInfo& f : fi.fields) t.columns.push_back(column_of(f.desc));
+        t.per_build = true;
         tables.push_back(std::move(t));
     }
     return tables;
@@ -254,6 +256,7 @@ std::string column_list(const TableDef& t) {
         if (!out.empty()) out += ", ";
         out += quote_ident(c.name);
     }
+    if (t.per_build) out += ", build";
     return out;
 }
 
@@ -261,6 +264,7 @@ std::vector<std::pair<std::string, std::string>> expected_columns(const TableDef
     std::vector<std::pair<std::string, std::string>> cols;
     if (t.per_counter) cols.emplace_back("counter", "text");
     for (const Column& c : t.columns) cols.emplace_back(c.name, c.type);
+    if (t.per_build) cols.emplace_back("build", "text");
     return cols;
 }
 
@@ -273,6 +277,7 @@ std::string create_sql(const TableDef& t) {
         sql += quote_ident(name) + " " + type;
         for (const std::string& k : t.key)
             if (k == name) sql += " NOT NULL";
+        if (name == "build" && !t.per_counter) sql += " NOT NULL";
     }
     if (!t.key.empty()) {
         sql += ", PRIMARY KEY (";

@@ -44,6 +44,9 @@ struct TableDef {
     bool per_counter = false;    // the counter's name comes first, in `counter`
     std::vector<Column> columns;  // after `counter`
     std::vector<std::string> key;  // the primary key, when there is one
+    // `build` after the record's columns: the catalogue build a row belongs to (a
+    // selection: the one it was made under), NOT NULL in a catalogue table.
+    bool per_build = false;
 };
 
 // The counter's tables: `selections` from HISTORY.DAT, key (counter, record_no);
@@ -52,8 +55,13 @@ const TableDef& selections_table();
 const TableDef& customers_table();
 // One table per catalogue file but MAILLIST and RECNUM: `engmake` ... `topic`, `config`.
 const std::vector<TableDef>& catalogue_tables();
-// The one-row table that names the catalogue the catalogue tables hold.
+// Every build the chain has used: digest, the counter that sent it first (NULL for one
+// published), when it came, when it was published (the latest is the chain's current).
 constexpr const char* kCatalogueBuildTable = "catalogue_build";
+// A published build's sources (file, content), from which a counter builds it.
+constexpr const char* kCatalogueSourceTable = "catalogue_source";
+// Each counter of the chain: its name, identity, first sync, the build it runs and since when.
+constexpr const char* kCountersTable = "counters";
 
 // "name" as an SQL identifier, in double quotes.
 std::string quote_ident(std::string_view name);

@@ -47,6 +47,7 @@ DirLock::~DirLock() { unlock(); }
 
 bool DirLock::lock(const std::string& dir) {
     unlock();
+    held_ = false;
     const std::string path = dir + "/REVSCOUT.LCK";
     fileio::Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
     if (!fd.valid()) {
@@ -54,7 +55,8 @@ bool DirLock::lock(const std::string& dir) {
         return false;
     }
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        message_ = (errno == EWOULDBLOCK) ? "Another RevScout is using " + dir + holder(fd.get())
+        held_ = errno == EWOULDBLOCK;
+        message_ = held_ ? "Another RevScout is using " + dir + holder(fd.get())
                                           : "Cannot lock " + dir + ": " + fileio::errno_text(errno);
         return false;
     }

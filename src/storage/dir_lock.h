@@ -23,11 +23,14 @@ public:
     bool lock(const std::string& dir);
     void unlock();
     bool locked() const { return fd_.valid(); }
+    // The last lock() failed because another process holds the lock.
+    bool held() const { return held_; }
     const std::string& message() const { return message_; }
 
 private:
     fileio::Fd fd_;
     std::string message_;
+    bool held_ = false;
 };
 
 }  // namespace rs

@@ -10,6 +10,7 @@
 
 #include "catalog/catalog.h"
 #include "chain/catalog_counter.h"
+#include "chain/catalog_publish.h"
 #include "chain/catalog_sync.h"
 #include "readers/catalog_readers.h"
 #include "readers/private_listing.h"
@@ -26,7 +27,9 @@ const char* const kUsage =
     "                   (key files included). The sources are checked first; on any\n"
     "                   fault nothing is written. DATA is built as DATA.tmp and then\n"
     "                   swapped in; an existing DATA keeps its MAILLIST (with its keys),\n"
-    "                   RECNUM.DAT, HISTORY.DAT and COUNTER.NAM. Built new, MAILLIST\n"
+    "                   RECNUM.DAT, HISTORY.DAT, COUNTER.NAM, COUNTER.ID, COUNTER.ACK\n"
+    "                   and its build log REVSCOUT.BLD (a line added for the build:\n"
+    "                   the selection number from which it holds). Built new, MAILLIST\n"
     "                   is empty (or from MAILLIST.csv) and RECNUM.DAT holds 0 (or\n"
     "                   RECNUM.csv),\n"
     "                   or the highest number of a HISTORY.DAT kept without it.\n"
@@ -56,17 +59,26 @@ const char* const kUsage =
     "  mailing [--as-typed] [-o FILE] DATA\n"
     "                   write DATA/MAILLIST.DAT, the mailing list, the same way\n"
     "                   (a ZIP as five digits, 02134).\n"
-    "  counter DATA [NAME]\n"
+    "  counter DATA [NAME [--identity ID]]\n"
     "                   show the counter's name, or give DATA its name (once; kept\n"
     "                   by build): a selection is known in a chain by the counter's\n"
-    "                   name and its number.\n"
-    "  sync DATA CONNINFO\n"
+    "                   name and its number. Naming gives DATA a new random identity\n"
+    "                   (COUNTER.ID), or ID, the one the chain's database holds for a\n"
+    "                   counter set up again.\n"
+    "  publish SRC CONNINFO\n"
+    "                   check and build the sources in SRC as build does, and store\n"
+    "                   that build in the chain's PostgreSQL database as its current\n"
+    "                   catalogue: each counter takes it at its next sync.\n"
+    "  sync [--catalogue DIGEST] DATA CONNINFO\n"
     "                   send the counter's history and mailing list, and the\n"
     "                   catalogue, to the chain's PostgreSQL database (CONNINFO as\n"
     "                   libpq takes it: \"host=... dbname=...\" or a postgresql://\n"
     "                   URI; the password from ~/.pgpass, a service file or\n"
     "                   PGPASSWORD, never in CONNINFO). Sends only what the database\n"
-    "                   lacks, in one transaction; see docs/chain.md.\n"
+    "                   lacks, in one transaction; then brings DATA up to the\n"
+    "                   chain's current catalogue when it is newer (never back to an\n"
+    "                   older one unless --catalogue names it), while RevScout is not\n"
+    "                   running there; see docs/chain.md.\n"
     "  help             show this text.\n"
     "\n"
     "Sources: one UTF-8 CSV file per keyed file (ENGMAKE.csv ... TOPIC.csv), plus\n"
@@ -181,12 +193,18 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         return write_private_listing(a.output, err, listing);
     }
     if (cmd == "counter") {
-        if (args.size() != 2 && args.size() != 3) return wrong("counter DATA [NAME]");
-        return counter_command(args[1], args.size() == 3 ? &args[2] : nullptr, out, err);
+        const bool with_id = args.size() == 5 && args[3] == "--identity";
+        if (args.size() != 2 && args.size() != 3 && !with_id) return wrong("counter DATA [NAME [--identity ID]]");
+        return counter_command(args[1], args.size() >= 3 ? &args[2] : nullptr, out, err, with_id ? &args[4] : nullptr);
     }
     if (cmd == "sync") {
-        if (args.size() != 3) return wrong("sync DATA CONNINFO");
-        return sync_command(args[1], args[2], out, err, progress);
+        const bool chosen = args.size() == 5 && args[1] == "--catalogue";
+        if (args.size() != 3 && !chosen) return wrong("sync [--catalogue DIGEST] DATA CONNINFO");
+        return sync_command(args[args.size() - 2], args.back(), out, err, progress, chosen ? args[2] : std::string());
+    }
+    if (cmd == "publish") {
+        if (args.size() != 3) return wrong("publish SRC CONNINFO");
+        return publish_command(args[1], args[2], out, err, progress);
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;

@@ -80,7 +80,14 @@ TEST(CatalogBuild, BuildDumpBuildGivesTheSameBytes) {
     auto first = files_of(dir / "DATA1");
     auto second = files_of(dir / "DATA2");
     ASSERT_EQ(first.size(), second.size());
-    for (const auto& [name, bytes] : first) EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
+    for (const auto& [name, bytes] : first) {
+        if (name == "REVSCOUT.BLD") continue;  // the build log holds when each build was made
+        EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
+    }
+    // The same build, from the same selection number: the log's lines but their times.
+    auto build_and_first = [](const std::string& log) { return log.substr(0, log.rfind(' ')); };
+    ASSERT_TRUE(first.count("REVSCOUT.BLD") && second.count("REVSCOUT.BLD"));
+    EXPECT_EQ(build_and_first(first["REVSCOUT.BLD"]), build_and_first(second["REVSCOUT.BLD"]));
 
     // The dump of the rebuilt data is the same text again, and reads as a source should.
     ASSERT_EQ(run_tool({"dump", (dir / "DATA2").string(), (dir / "SRC3").string()}).status, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "catalog/catalog_test_util.h"
+#include "chain/catalog_counter.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +103,60 @@ TEST(CounterName, NotSetWhileAProgramHoldsTheLock) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Another RevScout is using"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir / "DATA/COUNTER.NAM"));
+}
+
+}  // namespace
+}  // namespace rs::tools
+
+namespace rs::tools {
+namespace {
+
+TEST(CounterIdentity, NamingGivesARandomIdentityThatABuildKeepsAndACounterSetUpAgainTakesBack) {
+    ScratchDir dir;
+    const fs::path src = testing::copy_fixture(dir);
+    const std::string a = (dir / "A").string(), b = (dir / "B").string();
+    ASSERT_EQ(testing::run_tool({"build", src.string(), a}).status, 0);
+    ASSERT_EQ(testing::run_tool({"build", src.string(), b}).status, 0);
+    ASSERT_EQ(testing::run_tool({"counter", a, "north"}).status, 0);
+    ASSERT_EQ(testing::run_tool({"counter", b, "north"}).status, 0);
+    const std::string id_a = testing::read_text(dir / "A/COUNTER.ID"), id_b = testing::read_text(dir / "B/COUNTER.ID");
+    ASSERT_EQ(id_a.size(), 33u);
+    EXPECT_EQ(id_a.back(), '\n');
+    EXPECT_EQ(counter_identity_fault(id_a.substr(0, 32)), "");
+    EXPECT_NE(id_a, id_b);  // two DATAs named alike are two counters
+
+    auto rebuilt = testing::run_tool({"build", src.string(), a});
+    EXPECT_EQ(rebuilt.status, 0) << rebuilt.err;
+    EXPECT_NE(rebuilt.out.find("COUNTER.ID"), std::string::npos) << rebuilt.out;
+    EXPECT_EQ(testing::read_text(dir / "A/COUNTER.ID"), id_a);
+
+    // Set up again under its identity from the database.
+    const std::string c = (dir / "C").string();
+    ASSERT_EQ(testing::run_tool({"build", src.string(), c}).status, 0);
+    auto again = testing::run_tool({"counter", c, "north", "--identity", id_a.substr(0, 32)});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(testing::read_text(dir / "C/COUNTER.ID"), id_a);
+    auto other = testing::run_tool({"counter", c, "north", "--identity", id_b.substr(0, 32)});
+    EXPECT_EQ(other.status, 1);
+    EXPECT_NE(other.err.find("its identity is kept"), std::string::npos) << other.err;
+    EXPECT_EQ(testing::read_text(dir / "C/COUNTER.ID"), id_a);
+    for (const char* bad : {"xyz", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcde"}) {
+        auto r = testing::run_tool({"counter", b, "west", "--identity", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("cannot be a counter's identity"), std::string::npos) << r.err;
+    }
+
+    // A DATA named before identities were kept gets one at its first need, once.
+    fs::remove(dir / "B/COUNTER.ID");
+    std::string id, why;
+    ASSERT_TRUE(ensure_counter_identity(b, id, why)) << why;
+    EXPECT_EQ(testing::read_text(dir / "B/COUNTER.ID"), id + "\n");
+    std::string again_id;
+    ASSERT_TRUE(ensure_counter_identity(b, again_id, why)) << why;
+    EXPECT_EQ(again_id, id);
+    testing::write_text(dir / "B/COUNTER.ID", "not an identity\n");
+    EXPECT_FALSE(ensure_counter_identity(b, id, why));
+    EXPECT_NE(why.find("does not hold a counter's identity"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -157,6 +157,15 @@ TEST(SyncConnection, APasswordGivenOnTheCommandLineIsRefusedUnshown) {
     EXPECT_FALSE(gives_password("service=chain", why));
     EXPECT_EQ(why, "");
     EXPECT_TRUE(gives_password("host=db password=x", why));
+    // Inside a value: a URI or a connection string given as the database's name, a
+    // URI in another value.
+    for (const char* inside : {"dbname='postgresql://owner:pw@/chain'", "dbname='postgres://db/chain?password=pw'",
+                               "host=db dbname='host=db password=pw'",
+                               "postgresql:///chain?application_name=postgresql%3A%2F%2Fu%3Apw%40x"})
+        EXPECT_TRUE(gives_password(inside, why)) << inside;
+    for (const char* none : {"dbname='postgresql://owner@db/chain'", "host=db dbname=chain user=owner",
+                             "postgresql://owner@db:5432/chain?sslmode=require"})
+        EXPECT_FALSE(gives_password(none, why)) << none;
     auto unnamed = run_tool({"sync", (dir / "nothing").string(), "service=chain"});
     EXPECT_EQ(unnamed.status, 2);
 }

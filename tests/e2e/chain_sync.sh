@@ -153,7 +153,7 @@ rows_of() { "$tool" history "$1" 2>/dev/null | tail -n +2 | wc -l; }
 # ---- Synced twice each: the rows, the keys, the queries of docs/chain.md.
 sync() { "$tool" sync "$1" "$conn" >"$work/sync.out" 2>"$work/sync.err"; }
 sync "$north" || fail "the first sync of north: $(cat "$work/sync.err")"
-grep -q "^counter north: made 18 tables and sent 3 selections, 2 new customers and the catalogue (15 tables, [0-9]* rows) to database chain" \
+grep -q "^counter north: made 20 tables and sent 3 selections, 2 new customers and the catalogue (15 tables, [0-9]* rows) to database chain" \
   "$work/sync.out" || fail "the first sync of north says: $(cat "$work/sync.out" "$work/sync.err")"
 sync "$south" || fail "the first sync of south: $(cat "$work/sync.err")"
 grep -qx "counter south: sent 1 selection and 1 new customer to database chain on $pg (user postgres)" "$work/sync.out" ||
@@ -205,12 +205,14 @@ cams=$(python3 -c "import csv,sys; print(sum(1 for _ in csv.reader(open(sys.argv
 [ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
   fail "catalogue_build does not name the catalogue synced"
 
+build_digest=$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)
+[ "$(sql "SELECT DISTINCT build FROM selections")" = "$build_digest" ] || fail "the selections' build: $(sql "SELECT DISTINCT build FROM selections")"
 q=$(sql "$(doc_query 1)") || fail "the query of selections per month does not run"
 [ "$q" = "north|2026-12|2
 north|2027-01|1
 south|2026-12|1" ] || fail "selections per counter and month: $q"
 q=$(sql "$(doc_query 2)") || fail "the query of the cams recommended most does not run"
-[ "$q" = "HL11-270H|3|Chevrolet|Small Block V8 262-400" ] || fail "the ten cams recommended most: $q"
+[ "$q" = "HL11-270H|3|Chevrolet|Small Block V8 262-400|Hydraulic mild street grind." ] || fail "the ten cams recommended most: $q"
 q=$(sql "$(doc_query 3)") || fail "the query of the custom grinds does not run"
 [ "$q" = "north|3|1|33.3
 south|1|0|0.0
@@ -218,7 +220,10 @@ whole chain|4|1|25.0" ] || fail "the share of custom grinds: $q"
 q=$(sql "$(doc_query 4)") || fail "the query of the chain's mailing list does not run"
 [ "$q" = "Li|Ann||3 Oak Road||Dayton|OH|45402
 Smith|John|Q|12 Elm Street||Springfield|IL|62704" ] || fail "the chain's mailing list: $q"
-[ "$(doc_query 5)" = "" ] || fail "docs/chain.md has more queries than this test runs"
+q=$(sql "$(doc_query 5)") || fail "the query of the counters' builds does not run"
+[ "$(cut -d'|' -f1,2,4 <<<"$q")" = "north|${build_digest:0:12}|f
+south|${build_digest:0:12}|f" ] || fail "the counters' builds: $q"
+[ "$(doc_query 6)" = "" ] || fail "docs/chain.md has more queries than this test runs"
 
 # A changed entry is sent again, in place; nothing else is.
 run "$south" "2026-12-24 11:00" south2 "Enter Enter
@@ -277,6 +282,7 @@ rec = open(sys.argv[1], "rb").read(155)
 with open(sys.argv[2], "wb") as f:
     f.write(b"".join(struct.pack("<i", i) + rec[4:] for i in range(1, int(sys.argv[3]) + 1)))
 EOF
+rm "$east/HISTORY.CHK"  # a history written before its check values were kept: sent unchecked, with a note
 in_copy() {
   sql "SELECT count(*) FROM pg_stat_progress_copy p JOIN pg_stat_activity a USING (pid)
        WHERE a.application_name = 'revscout-catalog' AND p.relid = 'selections'::regclass AND p.tuples_processed > 0"
@@ -326,7 +332,8 @@ grep -q "^counter east: sent $big selections to database chain" "$work/sync.out"
 [ "$(sql "SELECT count(*), min(record_no), max(record_no) FROM selections WHERE counter = 'east'")" = "$big|1|$big" ] ||
   fail "east's selections after the completed sync: $(sql "SELECT count(*) FROM selections WHERE counter = 'east'")"
 
-# ---- Two counters given one name: refused, naming the selection; nothing changes.
+# ---- Two counters given one name: refused by the counter's identity, before anything
+# is sent; nothing changes.
 cp -r "$work/south" "$work/west"
 rm "$work/west/DATA/COUNTER.NAM"
 "$tool" counter "$work/west/DATA" north >/dev/null
@@ -334,12 +341,21 @@ before=$(snapshot)
 sync "$work/west/DATA"
 status=$?
 [ $status -eq 1 ] || fail "two counters with one name: the sync ended with $status, not 1"
-grep -q "the database holds selections 1 and 2 of counter north with other contents" "$work/sync.err" ||
+grep -qF "the database knows counter north by another identity ($(tr -d '\n' <"$north/COUNTER.ID"); this DATA's COUNTER.ID is $(tr -d '\n' <"$work/west/DATA/COUNTER.ID"))" "$work/sync.err" ||
   fail "two counters with one name: $(cat "$work/sync.err")"
 [ ! -s "$work/sync.out" ] || fail "a refused sync says it sent: $(cat "$work/sync.out")"
 [ "$(snapshot)" = "$before" ] || fail "a refused sync changed the database"
 "$tool" counter "$work/west/DATA" west >"$work/rename.out" 2>&1 && fail "a counter's name was changed"
 grep -q "already counter north" "$work/rename.out" || fail "renaming a counter says: $(cat "$work/rename.out")"
+# A counter restored from an old copy of its own (its identity) that numbered selections
+# again: refused by the selections, naming them.
+cp "$north/COUNTER.ID" "$work/west/DATA/COUNTER.ID"
+sync "$work/west/DATA"
+status=$?
+[ $status -eq 1 ] || fail "a counter restored from an old copy: the sync ended with $status, not 1"
+grep -q "the database holds selections 1 and 2 of counter north with other contents" "$work/sync.err" ||
+  fail "a counter restored from an old copy: $(cat "$work/sync.err")"
+[ "$(snapshot)" = "$before" ] || fail "a refused sync changed the database"
 
 # ---- A counter's disk lost: docs/chain.md's commands, run from the page, set it up again
 # with its customers and its numbers from the database.
@@ -362,8 +378,8 @@ mkdir -p "$work/restored" && ln -s "$src/catalog" "$work/restored/catalog"
 sync "$work/restored/DATA" || fail "the sync of the counter got back: $(cat "$work/sync.err")"
 grep -q "^counter north: nothing to send" "$work/sync.out" || fail "the counter got back sends: $(cat "$work/sync.out")"
 
-# ---- Another catalogue build: the catalogue tables replaced, nothing else touched; one
-# whose files differ from their manifest leaves them as they are.
+# ---- Another catalogue build: kept beside the first, nothing else touched; one whose
+# files differ from their manifest leaves the tables as they are.
 cp -r "$src/catalog" "$work/catalog2"
 sed -i 's/^1,Chevrolet$/1,Chevy/' "$work/catalog2/ENGMAKE.csv"
 "$tool" build "$work/catalog2" "$north" >/dev/null || fail "the second catalogue does not build"
@@ -371,11 +387,15 @@ selections_before=$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORD
 sync "$north" || fail "the sync of another catalogue: $(cat "$work/sync.err")"
 grep -q "^counter north: sent the catalogue (15 tables, [0-9]* rows) to" "$work/sync.out" ||
   fail "the sync of another catalogue says: $(cat "$work/sync.out")"
-[ "$(sql "SELECT mfr_name FROM engmake WHERE mfr_no = 1")" = Chevy ] || fail "the catalogue tables were not replaced"
-[ "$(sql "SELECT count(*) FROM engmake")" = "$(($(wc -l <"$src/catalog/ENGMAKE.csv") - 1))" ] ||
-  fail "engmake holds $(sql "SELECT count(*) FROM engmake") makers after the replacement"
-[ "$(sql "SELECT digest FROM catalogue_build")" = "$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)" ] ||
-  fail "catalogue_build does not name the new catalogue"
+first_build=$(sha256sum <"$south/REVSCOUT.SUM" | cut -d' ' -f1)
+second_build=$(sha256sum <"$north/REVSCOUT.SUM" | cut -d' ' -f1)
+[ "$(sql "SELECT mfr_name FROM engmake WHERE mfr_no = 1 ORDER BY build = '$second_build'")" = "Chevrolet
+Chevy" ] || fail "the two builds' makers: $(sql "SELECT build, mfr_name FROM engmake WHERE mfr_no = 1")"
+makers=$(($(wc -l <"$src/catalog/ENGMAKE.csv") - 1))
+[ "$(sql "SELECT count(*) FILTER (WHERE build = '$first_build') || ' ' || count(*) FILTER (WHERE build = '$second_build') FROM engmake")" = "$makers $makers" ] ||
+  fail "engmake holds $(sql "SELECT build, count(*) FROM engmake GROUP BY 1") makers of the two builds"
+[ "$(sql "SELECT digest, counter FROM catalogue_build ORDER BY synced_at")" = "$first_build|north
+$second_build|north" ] || fail "catalogue_build does not list both builds: $(sql "SELECT * FROM catalogue_build")"
 [ "$(sql "SELECT md5(string_agg(xmin::text || ctid::text, ',' ORDER BY ctid)) FROM selections")" = "$selections_before" ] ||
   fail "a new catalogue touched the selections"
 sed -i 's/^2,Ford$/2,Fjord/' "$work/catalog2/ENGMAKE.csv"
