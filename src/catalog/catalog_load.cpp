@@ -365,7 +365,11 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
                           "the file holds " + std::to_string(t.size()) + " records; it must hold exactly one"});
 }
 
-void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults) {
+// Reads one data file into t; with `sink`, its whole records are handed to the sink a
+// run at a time, in order, instead of being held (and their fields are the sink's to
+// judge).
+void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults,
+                     const std::function<void(const std::uint8_t*, std::size_t)>* sink = nullptr) {
     const FileInfo& fi = *t.file;
     const std::size_t size = fi.bytes();
     t.records = RecordStore(size);
@@ -400,7 +404,9 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
         held += static_cast<std::size_t>(n);
         total += static_cast<std::size_t>(n);
         const std::size_t whole = held / size;
-        for (std::size_t r = 0; r < whole; ++r) t.records.add(run.data() + r * size);
+        if (sink != nullptr && whole > 0) (*sink)(run.data(), whole);
+        else
+            for (std::size_t r = 0; r < whole; ++r) t.records.add(run.data() + r * size);
         std::memmove(run.data(), run.data() + whole * size, held - whole * size);
         held -= whole * size;
     }
@@ -436,18 +442,23 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
             t.records = std::move(first);
         }
     }
-    for (std::size_t r = 0; r < t.size(); ++r) {
+    if (sink == nullptr) field_faults(t, 0, t.size(), faults);
+}
+
+}  // namespace
+
+void field_faults(Table& t, std::size_t from, std::size_t to, std::vector<Fault>& faults) {
+    const FileInfo& fi = *t.file;
+    for (std::size_t r = from; r < to; ++r) {
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
             std::string why = value_fault(fi, fi.fields[i], t.record(r));
             if (!why.empty()) {
-                faults.push_back({t.source, 0, 0, static_cast<int>(r) + 1, fi.fields[i].name, why});
+                faults.push_back({t.source, 0, 0, static_cast<int>(t.first_record + r) + 1, fi.fields[i].name, why});
                 t.mark_bad(r, static_cast<int>(i));
             }
         }
     }
 }
-
-}  // namespace
 
 std::string format_fault(const Fault& f) {
     std::string s = f.file;
@@ -489,7 +500,7 @@ Fault Table::fault_at(std::size_t row, int field, std::string message) const {
     Fault f;
     f.file = source;
     if (from_data) {
-        f.record = static_cast<int>(row) + 1;
+        f.record = static_cast<int>(first_record + row) + 1;
     } else {
         f.line = cell_line(row, field);
     }
@@ -511,7 +522,7 @@ Fault Table::fault_here(std::string message) const {
 }
 
 std::string Table::where(std::size_t row) const {
-    return from_data ? "record " + std::to_string(row + 1) : "line " + std::to_string(lines[row]);
+    return from_data ? "record " + std::to_string(first_record + row + 1) : "line " + std::to_string(lines[row]);
 }
 
 Table& Catalogue::table(std::string_view name) { return tables.at(catalogue_index(name)); }
@@ -537,15 +548,32 @@ Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progr
 }
 
 Catalogue load_data(const std::string& dir, std::vector<Fault>& faults) {
+    return load_data_except(dir, faults, "", {});
+}
+
+Catalogue load_data_except(const std::string& dir, std::vector<Fault>& faults, std::string_view streamed,
+                           const std::function<void(Catalogue&, std::vector<Fault>&, const DataFileReader&)>& stream) {
     Catalogue cat;
     cat.from_data = true;
     cat.tables.reserve(catalogue_files().size());
+    std::vector<std::vector<Fault>> found(catalogue_files().size());
+    std::size_t at = 0;
     for (const FileInfo& fi : catalogue_files()) {
         Table& t = cat.tables.emplace_back();
         t.file = &fi;
         t.source = fi.name + ".DAT";
-        load_data_table(dir, t, faults);
+        if (fi.name != streamed) load_data_table(dir, t, found[at]);
+        ++at;
     }
+    // The streamed file last, when every file its checks look into is held; its faults
+    // are listed in its own place all the same.
+    if (!streamed.empty())
+        stream(cat, found[catalogue_index(streamed)],
+               [&](Table& t, std::vector<Fault>& fs, const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
+                   load_data_table(dir, t, fs, &sink);
+               });
+    for (std::vector<Fault>& f : found)
+        faults.insert(faults.end(), std::make_move_iterator(f.begin()), std::make_move_iterator(f.end()));
     return cat;
 }
 
