@@ -122,7 +122,7 @@ Catalogue load_data(const std::string& dir, std::vector<Fault>& faults);
 // checked as it comes (on several threads) and let go, so that memory stays bounded at
 // any catalogue size; what its records gave is in the catalogue's `streamed`, and
 // check_catalogue lists every fault as it would for the file held whole.
-constexpr std::size_t kStreamWindow = 8192;
+constexpr std::size_t kStreamWindow = 4096;
 Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
                              std::size_t window = kStreamWindow);
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
-#include <unordered_set>
 
 #include "storage/keyed_encoding.h"
 #include "storage/page_check.h"
@@ -27,6 +26,58 @@ std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
+
+// A set of texts (views of records' bytes) asked about once per field of every record:
+// open addressing over a table of at least twice as many slots as texts, each slot the
+// text's hash beside it, so that a miss costs a look at one or two slots, not a walk.
+class TextSet {
+public:
+    void insert(std::string_view x) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place(x, hash(x));
+    }
+    std::size_t count(std::string_view x) const {
+        if (slots_.empty()) return 0;
+        const std::uint64_t h = hash(x);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (!s.used) return 0;
+            if (s.hash == h && s.text == x) return 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view text;
+        bool used = false;
+    };
+    static std::uint64_t hash(std::string_view x) {
+        std::uint64_t h = 14695981039346656037ull ^ x.size();
+        for (unsigned char c : x) h = (h ^ c) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    void place(std::string_view x, std::uint64_t h) {
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s = {h, x, true};
+                ++count_;
+                return;
+            }
+            if (s.hash == h && s.text == x) return;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.used) place(s.text, s.hash);
+    }
+    std::vector<Slot> slots_;  // a power of two of them
+    std::size_t count_ = 0;
+};
 
 // Field access by column name over one table.
 struct View {
@@ -58,10 +109,9 @@ struct View {
         return out;
     }
     // The texts of a field over all rows, as views of the records' bytes.
-    std::optional<std::unordered_set<std::string_view>> texts(std::string_view name) const {
-        std::unordered_set<std::string_view> out;
+    std::optional<TextSet> texts(std::string_view name) const {
+        TextSet out;
         int i = index(name);
-        out.reserve(t.size());
         for (std::size_t r = 0; r < t.size(); ++r) {
             if (bad(r, i)) return std::nullopt;
             out.insert(text(r, i));
@@ -88,7 +138,6 @@ std::optional<std::vector<std::int64_t>> parm_codes(const Table& par, std::int64
     return out;
 }
 
-using TextSet = std::unordered_set<std::string_view>;
 
 // The references of one file's records to the values of other files, checked in one
 // pass over the records (a file of a million cams is read once, not once per field).
