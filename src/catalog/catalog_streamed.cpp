@@ -26,7 +26,8 @@ struct WindowFound {
 // Appends the findings of one window to those of the windows before it.
 void append(StreamedFaults& all, WindowFound& w, std::vector<Fault>& fields) {
     auto move_into = [](std::vector<Fault>& to, std::vector<Fault>& from) {
-        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        to.insert(to.end(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
         from.clear();
     };
     move_into(fields, w.fields);
@@ -48,14 +49,16 @@ void append(StreamedFaults& all, WindowFound& w, std::vector<Fault>& fields) {
 
 }  // namespace
 
-Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults, std::size_t window) {
+Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
+                             std::size_t window) {
     window = std::max<std::size_t>(1, window);
     auto stream = [&](Catalogue& cat, std::vector<Fault>& cam_faults, const DataFileReader& read) {
         Table& cam = cat.table("CAMFILE");
         const FileInfo& fi = *cam.file;
         auto all = std::make_shared<StreamedFaults>();
         all->file = fi.name;
-        const WindowCheck checks[] = {unique_key_collector(fi), cam_reference_checks(cat), cam_value_checks(cat)};
+        const WindowCheck checks[] = {unique_key_collector(fi), cam_reference_checks(cat),
+                                      cam_value_checks(cat)};
 
         // Windows in hand: read and waiting, or being judged. Each worker takes the
         // oldest waiting one; findings are kept by window number until they can be

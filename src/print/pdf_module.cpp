@@ -65,15 +65,18 @@ std::optional<std::string> job_to_pdf(std::string_view job, std::string* why, co
     RevscoutPdfMake make = nullptr;
     if (module) {
         make = reinterpret_cast<RevscoutPdfMake>(::dlsym(module.get(), PDF_MODULE_ENTRY));
-        if (!make) failure = std::string("the PDF printer's module is of another version (no ") + PDF_MODULE_ENTRY + ")";
+        if (!make)
+            failure = std::string("the PDF printer's module is of another version (no ") +
+                      PDF_MODULE_ENTRY + ")";
     }
     if (!make) {
         if (why) {
             if (!failure.empty())
                 *why = "cannot make a PDF: " + failure;
             else
-                *why = std::string("cannot make a PDF: the PDF printer's module ") + PDF_MODULE_FILE +
-                       " is not installed" + (tried.empty() ? "" : " (looked for " + tried + ")");
+                *why = std::string("cannot make a PDF: the PDF printer's module ") +
+                       PDF_MODULE_FILE + " is not installed" +
+                       (tried.empty() ? "" : " (looked for " + tried + ")");
         }
         return std::nullopt;
     }

@@ -28,11 +28,11 @@ namespace keyed {
 // The entries of the key files to rebuild, read from the data file and sorted in runs:
 // what the read of an open leaves for the rebuild that follows it.
 struct RebuiltEntries {
-    std::vector<std::size_t> todo;       // the keys, in order
-    std::uint32_t records = 0;           // of the data file read
-    std::vector<EntrySort> sorts;        // one per key of todo
-    std::vector<std::uint32_t> bounds;   // run r holds positions bounds[r] + 1 .. bounds[r + 1]
-    std::vector<std::uint64_t> sums;     // the entry checksum of each key of todo
+    std::vector<std::size_t> todo;      // the keys, in order
+    std::uint32_t records = 0;          // of the data file read
+    std::vector<EntrySort> sorts;       // one per key of todo
+    std::vector<std::uint32_t> bounds;  // run r holds positions bounds[r] + 1 .. bounds[r + 1]
+    std::vector<std::uint64_t> sums;    // the entry checksum of each key of todo
 };
 
 }  // namespace keyed
@@ -53,7 +53,8 @@ unsigned rebuild_threads(bool large, std::uint32_t records) {
 
 // Runs jobs 0 .. n-1, on threads when there are several (or `watch` is given), calling
 // watch() every 10 ms on this thread while they run.
-void run_jobs(std::size_t n, const std::function<void(std::size_t)>& job, const std::function<void()>& watch) {
+void run_jobs(std::size_t n, const std::function<void(std::size_t)>& job,
+              const std::function<void()>& watch) {
     if (n == 1 && !watch) {
         job(0);
         return;
@@ -73,7 +74,8 @@ void run_jobs(std::size_t n, const std::function<void(std::size_t)>& job, const 
     for (bool over = !watch; !over;) {
         watch();
         std::unique_lock<std::mutex> lock(mu);
-        over = all_done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished == n; });
+        over =
+            all_done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished == n; });
     }
     for (std::thread& t : pool) t.join();
 }
@@ -89,7 +91,8 @@ std::vector<std::size_t> KeyedFile::Impl::keys_to_rebuild() const {
     return todo;
 }
 
-bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo, std::atomic<std::uint64_t>* done,
+bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo,
+                                   std::atomic<std::uint64_t>* done,
                                    const std::function<void()>& watch) {
     rebuilt.reset();
     auto r = std::make_shared<keyed::RebuiltEntries>();
@@ -111,7 +114,8 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo, std::at
     for (auto& s : sums) s.store(0, std::memory_order_relaxed);
 
     // The entries of records first + 1 .. first + count, whose bytes lie at rec.
-    auto take = [&](std::uint32_t first, std::size_t count, const std::uint8_t* rec, std::uint8_t* entry) {
+    auto take = [&](std::uint32_t first, std::size_t count, const std::uint8_t* rec,
+                    std::uint8_t* entry) {
         std::vector<std::uint64_t> sum(todo.size(), 0);
         for (std::size_t i = 0; i < count; ++i, rec += rec_len) {
             const auto p = static_cast<std::uint32_t>(first + i + 1);
@@ -123,7 +127,8 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo, std::at
                 r->sorts[j].put(p, entry);
             }
         }
-        for (std::size_t j = 0; j < todo.size(); ++j) sums[j].fetch_add(sum[j], std::memory_order_relaxed);
+        for (std::size_t j = 0; j < todo.size(); ++j)
+            sums[j].fetch_add(sum[j], std::memory_order_relaxed);
         if (done) done->fetch_add(count, std::memory_order_relaxed);
     };
 
@@ -142,11 +147,14 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo, std::at
                 const std::uint64_t end = std::min<std::uint64_t>(off + len, size);
                 auto first = static_cast<std::uint32_t>((off + rec_len - 1) / rec_len);
                 const auto last = static_cast<std::uint32_t>((end + rec_len - 1) / rec_len);
-                const auto whole = static_cast<std::uint32_t>(std::max<std::uint64_t>(end / rec_len, first));
+                const auto whole =
+                    static_cast<std::uint32_t>(std::max<std::uint64_t>(end / rec_len, first));
                 if (whole > first)
-                    take(first, whole - first, bytes + (std::uint64_t{first} * rec_len - off), entry.data());
+                    take(first, whole - first, bytes + (std::uint64_t{first} * rec_len - off),
+                         entry.data());
                 for (first = whole; first < last; ++first) {
-                    if (!fileio::pread_full(data.get(), one.data(), rec_len, std::uint64_t{first} * rec_len)) {
+                    if (!fileio::pread_full(data.get(), one.data(), rec_len,
+                                            std::uint64_t{first} * rec_len)) {
                         read_error.store(errno ? errno : EIO, std::memory_order_relaxed);
                         return;
                     }
@@ -156,28 +164,35 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo, std::at
         if (!passed) return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
     } else {
         // Shares of the records: thread t reads positions bounds[t] + 1 .. bounds[t + 1].
-        run_jobs(threads, [&](std::size_t t) {
-            const std::uint32_t first = r->bounds[t], last = r->bounds[t + 1];
-            const std::size_t per = chunk_records(rec_len, last - first);
-            std::vector<std::uint8_t> chunk(per * rec_len);
-            std::vector<std::uint8_t> entry(widest);
-            for (std::uint32_t at = first; at < last;) {
-                const std::size_t count = std::min<std::size_t>(per, last - at);
-                errno = 0;
-                if (!fileio::pread_full(data.get(), chunk.data(), count * rec_len, std::uint64_t{at} * rec_len)) {
-                    read_error.store(errno ? errno : EIO, std::memory_order_relaxed);
-                    return;
+        run_jobs(
+            threads,
+            [&](std::size_t t) {
+                const std::uint32_t first = r->bounds[t], last = r->bounds[t + 1];
+                const std::size_t per = chunk_records(rec_len, last - first);
+                std::vector<std::uint8_t> chunk(per * rec_len);
+                std::vector<std::uint8_t> entry(widest);
+                for (std::uint32_t at = first; at < last;) {
+                    const std::size_t count = std::min<std::size_t>(per, last - at);
+                    errno = 0;
+                    if (!fileio::pread_full(data.get(), chunk.data(), count * rec_len,
+                                            std::uint64_t{at} * rec_len)) {
+                        read_error.store(errno ? errno : EIO, std::memory_order_relaxed);
+                        return;
+                    }
+                    take(at, count, chunk.data(), entry.data());
+                    at += static_cast<std::uint32_t>(count);
                 }
-                take(at, count, chunk.data(), entry.data());
-                at += static_cast<std::uint32_t>(count);
-            }
-        }, watch);
+            },
+            watch);
     }
     if (const int e = read_error.load())
         return fail(ferr::Damaged, "cannot read " + data_path() + ": " + fileio::errno_text(e));
-    run_jobs(threads, [&](std::size_t t) {
-        for (keyed::EntrySort& s : r->sorts) s.sort_run(r->bounds[t], r->bounds[t + 1]);
-    }, watch);
+    run_jobs(
+        threads,
+        [&](std::size_t t) {
+            for (keyed::EntrySort& s : r->sorts) s.sort_run(r->bounds[t], r->bounds[t + 1]);
+        },
+        watch);
     for (auto& s : sums) r->sums.push_back(s.load());
     rebuilt = std::move(r);
     return true;
@@ -206,7 +221,8 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // progress in percent through `progress`, called on this thread only.
     Impl& m = *impl_;
     if (!m.is_open) return m.fail(ferr::NotOpen);
-    if (m.checks.is_open() && !m.scan_records([](std::uint32_t, const std::uint8_t*) {})) return false;
+    if (m.checks.is_open() && !m.scan_records([](std::uint32_t, const std::uint8_t*) {}))
+        return false;
     const std::vector<std::size_t> todo = m.keys_to_rebuild();
     m.keys_ready = false;
     m.keys.clear();
@@ -223,11 +239,11 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     auto show = [&](int percent) {
         if (report && percent != shown) progress(shown = percent);
     };
-    const std::function<void()> watch =
-        report ? std::function<void()>([&] {
-            show(static_cast<int>(done.load(std::memory_order_relaxed) * 99 / std::max<std::uint64_t>(total, 1)));
-        })
-               : std::function<void()>();
+    const std::function<void()> watch = report ? std::function<void()>([&] {
+        show(static_cast<int>(done.load(std::memory_order_relaxed) * 99 /
+                              std::max<std::uint64_t>(total, 1)));
+    })
+                                               : std::function<void()>();
     show(0);
 
     const bool have = m.rebuilt && m.rebuilt->todo == todo && m.rebuilt->records == records;
@@ -252,8 +268,9 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     std::vector<char> repeated(todo.size() * runs, 0);
     auto merge = [&](std::size_t job) {
         const std::size_t j = job / runs, q = job % runs;
-        repeated[job] = !r->sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
-                                                 m.spec.keys[todo[j]].unique, report ? &done : nullptr);
+        repeated[job] =
+            !r->sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
+                                     m.spec.keys[todo[j]].unique, report ? &done : nullptr);
     };
     if (runs > 1 || report)
         run_jobs(todo.size() * runs, merge, watch);
@@ -264,7 +281,8 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     show(99);
 
     for (std::size_t j = 0; j < todo.size(); ++j) {
-        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), r->sums[j], records)) return false;
+        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), r->sums[j], records))
+            return false;
         files[j].reset();
     }
     if (!m.clear_dirty()) return false;

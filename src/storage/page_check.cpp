@@ -18,8 +18,19 @@ FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_
     FileDigest d;
     d.size = size;
     d.page_size = page_size;
-    for (std::uint64_t off = 0; off < size; off += page_size)
+    for (std::uint64_t off = 0; off < size;) {
+        // 16 whole pages side by side where the processor can.
+        if (size - off >= 16 * std::uint64_t{page_size}) {
+            Digest got[16];
+            if (sha256_x16(bytes + off, page_size, page_size, got)) {
+                d.pages.insert(d.pages.end(), got, got + 16);
+                off += 16 * std::uint64_t{page_size};
+                continue;
+            }
+        }
         d.pages.push_back(sha256(bytes + off, static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size - off))));
+        off += page_size;
+    }
     return d;
 }
 
@@ -45,6 +56,9 @@ bool digest_on_threads(int fd, std::uint64_t size, std::uint32_t page_size, File
                 short_read.store(true, std::memory_order_relaxed);
                 return;
             }
+            if (len == BLOCK * page_size &&
+                sha256_x16(buf.data(), page_size, page_size, out->pages.data() + first))
+                continue;  // 16 whole pages side by side
             for (std::size_t at = 0, p = static_cast<std::size_t>(first); at < len; at += page_size, ++p)
                 out->pages[p] = sha256(buf.data() + at, std::min<std::size_t>(page_size, len - at));
         }

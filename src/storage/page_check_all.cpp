@@ -15,6 +15,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint64_t BLOCK_PAGES = 16;  // read in one go: 1 MiB at the usual page size
+static_assert(BLOCK_PAGES == 16, "a block is digested 16 pages side by side");
 constexpr std::uint64_t PAGES_PER_THREAD = 64;  // at least, for each thread started
 constexpr unsigned MAX_THREADS = 8;
 
@@ -66,10 +67,15 @@ std::uint64_t PageCheck::first_bad(int fd, std::uint64_t first, std::uint64_t la
         // so that the page named is the first that fails.
         Digest want[BLOCK_PAGES];
         const bool have = digest_->pages_from(p, static_cast<std::size_t>(end - p), want);
+        // A block of whole pages digested side by side where the processor can.
+        Digest got[BLOCK_PAGES];
+        const bool side_by_side = have && end - p == BLOCK_PAGES && len == BLOCK_PAGES * ps &&
+                                  sha256_x16(buf.data(), static_cast<std::size_t>(ps), static_cast<std::size_t>(ps), got);
         for (std::uint64_t q = p; q < end; ++q) {
             const std::size_t at = static_cast<std::size_t>((q - p) * ps);
             const std::size_t n = std::min<std::size_t>(ps, len - at);
-            if (have ? sha256(buf.data() + at, n) != want[q - p] : !page_sound(q, buf.data() + at, n)) {
+            const auto digest = [&] { return side_by_side ? got[q - p] : sha256(buf.data() + at, n); };
+            if (have ? digest() != want[q - p] : !page_sound(q, buf.data() + at, n)) {
                 *why = differs_text(q);
                 return q;
             }
