@@ -53,6 +53,33 @@ private:
         bool used = false;
     };
     static std::uint64_t hash(std::string_view x) {
+        // Up to 16 bytes (every part number and code) as two words, multiplied and mixed;
+        // a longer text byte by byte.
+        if (x.size() <= 16) {
+            // Two loads that together cover the text (overlapping when it is short).
+            const char* p = x.data();
+            const std::size_t n = x.size();
+            auto load = [](const char* at, std::size_t bytes) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, at, bytes);
+                return v;
+            };
+            std::uint64_t a = 0, b = 0;
+            if (n >= 8) {
+                a = load(p, 8);
+                b = load(p + n - 8, 8);
+            } else if (n >= 4) {
+                a = load(p, 4);
+                b = load(p + n - 4, 4);
+            } else if (n > 0) {
+                a = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                    std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+            }
+            std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ n;
+            h ^= h >> 32;
+            h *= 0xD6E8FEB86659FD93ull;
+            return h ^ (h >> 32);
+        }
         std::uint64_t h = 14695981039346656037ull ^ x.size();
         for (unsigned char c : x) h = (h ^ c) * 1099511628211ull;
         return h ^ (h >> 29);
