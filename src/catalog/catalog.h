@@ -126,11 +126,17 @@ constexpr std::size_t kStreamWindow = 4096;
 Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
                              std::size_t window = kStreamWindow);
 
+// Where a data file read a part at a time goes: room(n) gives the bytes of up to n
+// records to read into (n lowered to what it gives, at least 1), filled(k) says that
+// the first k of them now hold whole records, in the file's order.
+struct RecordSink {
+    std::function<std::uint8_t*(std::size_t& n)> room;
+    std::function<void(std::size_t k)> filled;
+};
 // load_data with the file `streamed` (if not empty) read last, by `stream`, which is
 // given the catalogue (every other file held), where that file's faults go and a
-// reader that hands the file's whole records to a sink a run at a time.
-using DataFileReader =
-    std::function<void(Table&, std::vector<Fault>&, const std::function<void(const std::uint8_t*, std::size_t)>&)>;
+// reader that reads the file's whole records into a sink.
+using DataFileReader = std::function<void(Table&, std::vector<Fault>&, const RecordSink&)>;
 Catalogue load_data_except(const std::string& dir, std::vector<Fault>& faults, std::string_view streamed,
                            const std::function<void(Catalogue&, std::vector<Fault>&, const DataFileReader&)>& stream);
 

@@ -365,11 +365,10 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
                           "the file holds " + std::to_string(t.size()) + " records; it must hold exactly one"});
 }
 
-// Reads one data file into t; with `sink`, its whole records are handed to the sink a
-// run at a time, in order, instead of being held (and their fields are the sink's to
-// judge).
+// Reads one data file into t; with `sink`, its whole records are read into the sink's
+// room, in order, instead of being held (and their fields are the sink's to judge).
 void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults,
-                     const std::function<void(const std::uint8_t*, std::size_t)>* sink = nullptr) {
+                     const RecordSink* sink = nullptr) {
     const FileInfo& fi = *t.file;
     const std::size_t size = fi.bytes();
     t.records = RecordStore(size);
@@ -390,10 +389,32 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
     // Whole records are read in runs of about a MiB; a piece of a record at the end is
     // not a record.
     const std::size_t per_run = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
-    std::vector<std::uint8_t> run(per_run * size);
+    std::vector<std::uint8_t> run(sink != nullptr ? size : per_run * size);
     std::size_t total = 0, held = 0;
     bool read_fault = false;
-    for (;;) {
+    // Into the sink: straight into its room, the piece of a record a read ends in
+    // carried to the start of the next room.
+    for (bool end = sink == nullptr; !end;) {
+        std::size_t n = per_run;
+        std::uint8_t* room = sink->room(n);
+        std::memcpy(room, run.data(), held);
+        while (held < n * size) {
+            const ssize_t got = ::read(fd, room + held, n * size - held);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                read_fault = got < 0;
+                end = true;
+                break;
+            }
+            held += static_cast<std::size_t>(got);
+            total += static_cast<std::size_t>(got);
+        }
+        const std::size_t whole = held / size;
+        held -= whole * size;
+        std::memcpy(run.data(), room + whole * size, held);
+        sink->filled(whole);
+    }
+    while (sink == nullptr) {
         ssize_t n = ::read(fd, run.data() + held, run.size() - held);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -404,9 +425,7 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
         held += static_cast<std::size_t>(n);
         total += static_cast<std::size_t>(n);
         const std::size_t whole = held / size;
-        if (sink != nullptr && whole > 0) (*sink)(run.data(), whole);
-        else
-            for (std::size_t r = 0; r < whole; ++r) t.records.add(run.data() + r * size);
+        for (std::size_t r = 0; r < whole; ++r) t.records.add(run.data() + r * size);
         std::memmove(run.data(), run.data() + whole * size, held - whole * size);
         held -= whole * size;
     }
@@ -569,9 +588,7 @@ Catalogue load_data_except(const std::string& dir, std::vector<Fault>& faults, s
     // are listed in its own place all the same.
     if (!streamed.empty())
         stream(cat, found[catalogue_index(streamed)],
-               [&](Table& t, std::vector<Fault>& fs, const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
-                   load_data_table(dir, t, fs, &sink);
-               });
+               [&](Table& t, std::vector<Fault>& fs, const RecordSink& sink) { load_data_table(dir, t, fs, &sink); });
     for (std::vector<Fault>& f : found)
         faults.insert(faults.end(), std::make_move_iterator(f.begin()), std::make_move_iterator(f.end()));
     return cat;

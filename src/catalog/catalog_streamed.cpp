@@ -115,21 +115,24 @@ Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
             waiting.emplace_back(made++, std::move(filling));
             changed.notify_all();
         };
-        auto sink = [&](const std::uint8_t* recs, std::size_t n) {
-            for (std::size_t i = 0; i < n; ++i) {
-                if (!filling) {
-                    filling = std::make_unique<Table>();
-                    filling->file = &fi;
-                    filling->source = cam.source;
-                    filling->from_data = true;
-                    filling->present = true;
-                    filling->records = RecordStore(fi.bytes());
-                    filling->first_record = records;
-                }
-                filling->records.add(recs + i * fi.bytes());
-                ++records;
-                if (filling->size() == window) hand_on();
+        RecordSink sink;
+        sink.room = [&](std::size_t& n) {
+            if (!filling) {
+                filling = std::make_unique<Table>();
+                filling->file = &fi;
+                filling->source = cam.source;
+                filling->from_data = true;
+                filling->present = true;
+                filling->records = RecordStore(fi.bytes());
+                filling->first_record = records;
             }
+            n = std::min(n, window - filling->size());
+            return filling->records.room(n);
+        };
+        sink.filled = [&](std::size_t k) {
+            filling->records.add_filled(k);
+            records += k;
+            if (filling->size() == window) hand_on();
         };
         read(cam, cam_faults, sink);
         hand_on();

@@ -60,6 +60,21 @@ TEST(StreamedCheck, EveryWindowListsTheFaultsOfTheWholeFileInItsOrder) {
         EXPECT_EQ(streamed.table("CAMFILE").streamed, cams);
         EXPECT_EQ(lines_of(streamed, faults), whole);
     }
+
+    // Cut short inside a record: the piece is no record, and is said once.
+    write_text(data / "CAMFILE.DAT", bytes.substr(0, bytes.size() - 100));
+    std::vector<Fault> cut_faults;
+    const Catalogue cut = load_data(data.string(), cut_faults);
+    const std::vector<std::string> cut_whole = lines_of(cut, cut_faults);
+    ASSERT_FALSE(cut_whole.empty());
+    EXPECT_NE(cut_whole.front().find("is not a whole number of"), std::string::npos) << cut_whole.front();
+    for (std::size_t window : {std::size_t{7}, std::size_t{300}, kStreamWindow}) {
+        SCOPED_TRACE("cut short, windows of " + std::to_string(window) + " records");
+        std::vector<Fault> faults;
+        const Catalogue streamed = load_data_streamed(data.string(), faults, window);
+        EXPECT_EQ(streamed.table("CAMFILE").streamed, cams - 1);
+        EXPECT_EQ(lines_of(streamed, faults), cut_whole);
+    }
 }
 
 TEST(StreamedCheck, CheckEndsWithWhatItCheckedAndFound) {
