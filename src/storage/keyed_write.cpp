@@ -1,7 +1,8 @@
 // KeyedFile writing: create, add and change (rebuilding is in keyed_rebuild.cpp). Every
 // write follows one order so that a crash at any point loses nothing that was reported
-// written: the dirty marker first (for a change, holding the new record), then the record (written and
-// flushed), then each key file replaced by a flushed new copy, then the marker removed.
+// written: the dirty marker first (for a change, holding the new record), then the
+// record (written and flushed), then each key file replaced by a flushed new copy, then
+// the marker removed.
 // An open that finds the marker writes a change's record again, and reports RebuildKeys
 // for it as for a key file that no longer matches the data file.
 #include <fcntl.h>
@@ -9,20 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "storage/keyed_encoding.h"
 #include "storage/keyed_file.h"
 #include "storage/keyed_impl.h"
-#include "storage/keyed_sort.h"
 #include "storage/sha256.h"
 
 namespace rs {
