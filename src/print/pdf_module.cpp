@@ -15,7 +15,7 @@
 #include "print/printer.h"
 
 #ifndef REVSCOUT_PDF_MODULE_DIR
-#define REVSCOUT_PDF_MODULE_DIR "../lib/revscout"
+#define REVSCOUT_PDF_MODULE_DIR "../lib/revscout/modules"
 #endif
 
 namespace rs {
@@ -38,9 +38,9 @@ struct Closer {
 }  // namespace
 
 std::vector<std::string> pdf_module_places() {
-    // Installed, the module lies in the library directory's revscout/ (the path from the
-    // program's directory is the one the build was configured with); in a build tree,
-    // in lib/revscout/ beside the bin/ of the program.
+    // Installed, the module lies in the library directory's revscout/modules/ (the path
+    // from the program's directory is the one the build was configured with); in a
+    // build tree, in lib/revscout/ beside the bin/ of the program.
     const std::string dir = program_dir();
     if (dir.empty()) return {};
     std::vector<std::string> places{dir + "/" + REVSCOUT_PDF_MODULE_DIR + "/" + PDF_MODULE_FILE};
