@@ -3,8 +3,9 @@
 //   revscout-yardstick screen      builds one 80 x 25 screen (a box, a title, a menu of
 //                                  three lines, a bottom line) and writes it to standard
 //                                  output as UTF-8, as a key script's Snap would
-//   revscout-yardstick read FILE   reads FILE once from the first byte to the last,
-//                                  1 MiB at a time, and says how many bytes it read
+//   revscout-yardstick read FILE...  reads each FILE once from the first byte to the
+//                                  last, 1 MiB at a time, and says how many bytes it
+//                                  read in all
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,14 +38,12 @@ int write_one_screen() {
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int read_once(const char* path) {
+int read_once(const char* path, std::vector<char>& buf, unsigned long long& total) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::fprintf(stderr, "revscout-yardstick: cannot open %s: %s\n", path, std::strerror(errno));
         return 1;
     }
-    std::vector<char> buf(std::size_t{1} << 20);
-    unsigned long long total = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buf.data(), buf.size());
         if (n < 0 && errno == EINTR) continue;
@@ -57,6 +56,14 @@ int read_once(const char* path) {
         total += static_cast<unsigned long long>(n);
     }
     ::close(fd);
+    return 0;
+}
+
+int read_all(int n, char** paths) {
+    std::vector<char> buf(std::size_t{1} << 20);
+    unsigned long long total = 0;
+    for (int i = 0; i < n; ++i)
+        if (read_once(paths[i], buf, total) != 0) return 1;
     std::printf("%llu\n", total);
     return 0;
 }
@@ -66,7 +73,7 @@ int read_once(const char* path) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "screen" && argc == 2) return write_one_screen();
-    if (what == "read" && argc == 3) return read_once(argv[2]);
-    std::fprintf(stderr, "usage: revscout-yardstick screen | read FILE\n");
+    if (what == "read" && argc >= 3) return read_all(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: revscout-yardstick screen | read FILE...\n");
     return 2;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -47,6 +49,10 @@ struct Table {
     std::vector<int> lines;    // sources: per record, the line it starts on
     std::vector<int> columns;  // sources: per field, its 1-based CSV column (0 when none)
     int header_line = 0;       // sources: the line of the header row
+    // Data files: the record number of row 0, less one (a window of a file read a part
+    // at a time), and how many records were checked that way and are not held here.
+    std::size_t first_record = 0;
+    std::size_t streamed = 0;
 
     std::size_t size() const { return records.size(); }
     const std::uint8_t* record(std::size_t row) const { return records.at(row); }
@@ -71,9 +77,28 @@ private:
     std::unordered_map<std::size_t, std::vector<int>> cell_lines_;  // row -> line per field
 };
 
+// What the checks of a file read a window at a time found, kept for check_catalogue to
+// list where it would have listed them for the file held whole (catalog_streamed.cpp).
+struct StreamedFaults {
+    std::string file;                       // "CAMFILE"
+    std::vector<std::vector<Fault>> refs;   // its references, rule after rule
+    std::vector<Fault> ranges, speeds, reachable;
+    // Its unique keys (one at a time, in key order): each record's encoded key bytes and
+    // record row, those whose key fields could be read, in record order.
+    struct Keys {
+        std::size_t length = 0;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint32_t> rows;
+    };
+    std::vector<Keys> keys;
+};
+
 struct Catalogue {
     std::vector<Table> tables;  // in the order of catalogue_files()
     bool from_data = false;
+    // Set when the records of one file (streamed->file) were checked a window at a
+    // time and are not held: check_catalogue lists what they gave.
+    std::shared_ptr<const StreamedFaults> streamed;
 
     Table& table(std::string_view name);
     const Table& table(std::string_view name) const;
@@ -93,6 +118,39 @@ Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progr
 // Reads NAME.DAT of every file from a DATA directory (key files are opened to see that
 // they are sound). Faults name the .DAT file and the record number.
 Catalogue load_data(const std::string& dir, std::vector<Fault>& faults);
+// The same for `check`: CAMFILE.DAT is read once, in windows of `window` records, each
+// checked as it comes (on several threads) and let go, so that memory stays bounded at
+// any catalogue size; what its records gave is in the catalogue's `streamed`, and
+// check_catalogue lists every fault as it would for the file held whole.
+constexpr std::size_t kStreamWindow = 4096;
+Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
+                             std::size_t window = kStreamWindow);
+
+// Where a data file read a part at a time goes: room(n) gives the bytes of up to n
+// records to read into (n lowered to what it gives, at least 1), filled(k) says that
+// the first k of them now hold whole records, in the file's order.
+struct RecordSink {
+    std::function<std::uint8_t*(std::size_t& n)> room;
+    std::function<void(std::size_t k)> filled;
+};
+// load_data with the file `streamed` (if not empty) read last, by `stream`, which is
+// given the catalogue (every other file held), where that file's faults go and a
+// reader that reads the file's whole records into a sink.
+using DataFileReader = std::function<void(Table&, std::vector<Fault>&, const RecordSink&)>;
+Catalogue load_data_except(const std::string& dir, std::vector<Fault>& faults, std::string_view streamed,
+                           const std::function<void(Catalogue&, std::vector<Fault>&, const DataFileReader&)>& stream);
+
+// The pieces of the checks of one file's records that are judged record by record, and
+// the unique keys they collect, for a window of them (catalog_streamed.cpp runs them).
+// Each is made ready once from the catalogue (whose other files are held), then run on
+// windows side by side.
+using WindowCheck = std::function<void(const Table& window, StreamedFaults& found)>;
+WindowCheck cam_reference_checks(const Catalogue& cat);  // catalog_check.cpp
+WindowCheck cam_value_checks(const Catalogue& cat);      // catalog_check_values.cpp
+WindowCheck unique_key_collector(const FileInfo& fi);    // catalog_check.cpp
+// The faults of the field values of rows [from, to) of a data table (each cell that
+// cannot be read is marked bad), as load_data finds them.
+void field_faults(Table& t, std::size_t from, std::size_t to, std::vector<Fault>& faults);
 
 // The checks across records and files: unique keys, references, the parameter table's
 // size, the messages the program needs; then check_selections.

@@ -1,15 +1,16 @@
 // The checks across records and files: unique keys, references between the files, the
 // size of the parameter table and the messages the program reads by number.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
-#include <unordered_set>
 
 #include "storage/keyed_encoding.h"
+#include "storage/page_check.h"
 #include "catalog/catalog.h"
 #include "catalog/cell_values.h"
 
@@ -25,6 +26,85 @@ std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return s;
 }
+
+// A set of texts (views of records' bytes) asked about once per field of every record:
+// open addressing over a table of at least twice as many slots as texts, each slot the
+// text's hash beside it, so that a miss costs a look at one or two slots, not a walk.
+class TextSet {
+public:
+    void insert(std::string_view x) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        place(x, hash(x));
+    }
+    std::size_t count(std::string_view x) const {
+        if (slots_.empty()) return 0;
+        const std::uint64_t h = hash(x);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (!s.used) return 0;
+            if (s.hash == h && s.text == x) return 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view text;
+        bool used = false;
+    };
+    static std::uint64_t hash(std::string_view x) {
+        // Up to 16 bytes (every part number and code) as two words, multiplied and mixed;
+        // a longer text byte by byte.
+        if (x.size() <= 16) {
+            // Two loads that together cover the text (overlapping when it is short).
+            const char* p = x.data();
+            const std::size_t n = x.size();
+            auto load = [](const char* at, std::size_t bytes) {
+                std::uint64_t v = 0;
+                std::memcpy(&v, at, bytes);
+                return v;
+            };
+            std::uint64_t a = 0, b = 0;
+            if (n >= 8) {
+                a = load(p, 8);
+                b = load(p + n - 8, 8);
+            } else if (n >= 4) {
+                a = load(p, 4);
+                b = load(p + n - 4, 4);
+            } else if (n > 0) {
+                a = static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                    std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+            }
+            std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ n;
+            h ^= h >> 32;
+            h *= 0xD6E8FEB86659FD93ull;
+            return h ^ (h >> 32);
+        }
+        std::uint64_t h = 14695981039346656037ull ^ x.size();
+        for (unsigned char c : x) h = (h ^ c) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    void place(std::string_view x, std::uint64_t h) {
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s = {h, x, true};
+                ++count_;
+                return;
+            }
+            if (s.hash == h && s.text == x) return;
+        }
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.used) place(s.text, s.hash);
+    }
+    std::vector<Slot> slots_;  // a power of two of them
+    std::size_t count_ = 0;
+};
 
 // Field access by column name over one table.
 struct View {
@@ -56,10 +136,9 @@ struct View {
         return out;
     }
     // The texts of a field over all rows, as views of the records' bytes.
-    std::optional<std::unordered_set<std::string_view>> texts(std::string_view name) const {
-        std::unordered_set<std::string_view> out;
+    std::optional<TextSet> texts(std::string_view name) const {
+        TextSet out;
         int i = index(name);
-        out.reserve(t.size());
         for (std::size_t r = 0; r < t.size(); ++r) {
             if (bad(r, i)) return std::nullopt;
             out.insert(text(r, i));
@@ -86,7 +165,6 @@ std::optional<std::vector<std::int64_t>> parm_codes(const Table& par, std::int64
     return out;
 }
 
-using TextSet = std::unordered_set<std::string_view>;
 
 // The references of one file's records to the values of other files, checked in one
 // pass over the records (a file of a million cams is read once, not once per field).
@@ -118,6 +196,13 @@ public:
         r.target_file = std::move(target_file);
     }
 
+    // The records of `window` (a window of the same file): the faults of rule r appended
+    // to per_rule[r].
+    void check_window(const Table& window, std::vector<std::vector<Fault>>& per_rule) const {
+        per_rule.resize(rules_.size());
+        check_rows(View(window), 0, window.size(), per_rule);
+    }
+
     // A large file is checked by several threads, each on its own run of records; the
     // faults of each rule are listed in record order all the same.
     void check(std::vector<Fault>& faults) {
@@ -125,7 +210,7 @@ public:
         const std::size_t threads =
             n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::vector<std::vector<std::vector<Fault>>> found(threads, std::vector<std::vector<Fault>>(rules_.size()));
-        auto run = [&](std::size_t k) { check_rows(n * k / threads, n * (k + 1) / threads, found[k]); };
+        auto run = [&](std::size_t k) { check_rows(v_, n * k / threads, n * (k + 1) / threads, found[k]); };
         std::vector<std::thread> running;
         for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
         run(0);
@@ -150,22 +235,22 @@ private:
         std::string what_text, target_file;
     };
 
-    // Records [from, to); the faults of rule r go to found[r].
-    void check_rows(std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
-        const Table& t = v_.t;
+    // Records [from, to) of v's table; the faults of rule r go to found[r].
+    void check_rows(const View& v, std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
+        const Table& t = v.t;
         for (std::size_t row = from; row < to; ++row) {
             for (std::size_t k = 0; k < rules_.size(); ++k) {
                 const Rule& r = rules_[k];
-                if (v_.bad(row, r.field)) continue;
+                if (v.bad(row, r.field)) continue;
                 if (r.texts) {
-                    std::string_view x = v_.text(row, r.field);
+                    std::string_view x = v.text(row, r.field);
                     if (!x.empty() && !r.texts->count(x))
                         found[k].push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) +
                                                                         " is not in " + r.target_file));
                     continue;
                 }
-                if (r.flag >= 0 && (v_.bad(row, r.flag) || v_.whole(row, r.flag) == 0)) continue;
-                std::int64_t x = v_.whole(row, r.field);
+                if (r.flag >= 0 && (v.bad(row, r.flag) || v.whole(row, r.flag) == 0)) continue;
+                std::int64_t x = v.whole(row, r.field);
                 if (r.skip_zero && x == 0) continue;
                 if (!holds(r.wholes, x)) found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
             }
@@ -183,61 +268,195 @@ std::shared_ptr<const TextSet> text_set(std::optional<TextSet> s) {
 // Unique keys compared as the key files compare them: the encoded key bytes of every
 // record whose key fields could be read. Records are grouped by a hash of those bytes;
 // within a group, the bytes decide.
-void check_unique_keys(const Table& t, std::vector<Fault>& faults) {
-    const FileInfo& fi = *t.file;
-    for (const KeySpec& key : fi.spec.keys) {
-        if (!key.unique) continue;
-        std::vector<int> fields;
-        for (const KeySegment& seg : key.segments) fields.push_back(fi.field_at(seg.offset));
-        const std::size_t len = keyed::encoded_length(key);
-        std::vector<std::uint8_t> keys(t.size() * len);
-        auto at = [&](std::uint32_t r) { return keys.data() + std::size_t{r} * len; };
-        std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // (hash, record)
-        order.reserve(t.size());
-        for (std::size_t r = 0; r < t.size(); ++r) {
-            bool skip = false;
-            for (int f : fields)
-                if (f >= 0 && t.bad(r, f)) skip = true;
-            if (skip) continue;
-            const auto row = static_cast<std::uint32_t>(r);
-            keyed::encode_key(key, t.record(r), at(row));
-            order.emplace_back(std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(at(row)), len)),
-                               row);
+//
+// The key fields of a unique key, by field index.
+std::vector<int> key_fields(const FileInfo& fi, const KeySpec& key) {
+    std::vector<int> fields;
+    for (const KeySegment& seg : key.segments) fields.push_back(fi.field_at(seg.offset));
+    return fields;
+}
+
+// The keys of rows [0, t.size()) of t into `keys` (rows numbered from t.first_record).
+void collect_keys(const Table& t, const KeySpec& key, StreamedFaults::Keys& keys) {
+    const std::vector<int> fields = key_fields(*t.file, key);
+    const std::size_t len = keyed::encoded_length(key);
+    keys.length = len;
+    keys.bytes.reserve(keys.bytes.size() + t.size() * len);
+    for (std::size_t r = 0; r < t.size(); ++r) {
+        bool skip = false;
+        for (int f : fields)
+            if (f >= 0 && t.bad(r, f)) skip = true;
+        if (skip) continue;
+        const std::size_t at = keys.bytes.size();
+        keys.bytes.resize(at + len);
+        keyed::encode_key(key, t.record(r), keys.bytes.data() + at);
+        keys.rows.push_back(static_cast<std::uint32_t>(t.first_record + r));
+    }
+}
+
+// Runs job(0) .. job(n - 1) on up to `threads` threads, each taking the next job.
+void run_parallel(std::size_t n, std::size_t threads, const std::function<void(std::size_t)>& job) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) job(i);
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < std::min(threads, n); ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& th : pool) th.join();
+}
+
+// The faults of records whose key repeats one of an earlier record, in record order.
+// Entries are grouped by a hash of their bytes: a large file's entries go into parts by
+// the hash's top bits, each part sorted and judged apart, side by side.
+void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& keys, std::vector<Fault>& faults) {
+    const std::vector<int> fields = key_fields(*t.file, key);
+    const std::size_t len = keys.length;
+    const std::size_t n = keys.rows.size();
+    auto at = [&](std::uint32_t i) { return keys.bytes.data() + std::size_t{i} * len; };
+    const std::size_t threads = n < 65536 ? 1 : std::min<std::size_t>(8, usable_processors());
+    const int bits = threads == 1 ? 0 : 6;
+    const std::size_t parts = std::size_t{1} << bits;
+    auto part_of = [&](std::uint64_t h) { return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits)); };
+    std::vector<std::uint64_t> hashes(n);
+    const std::size_t slices = threads * 4;
+    // counts[s][p]: entries of slice s in part p, then where they go.
+    std::vector<std::vector<std::size_t>> counts(slices, std::vector<std::size_t>(parts, 0));
+    run_parallel(slices, threads, [&](std::size_t sl) {
+        for (std::size_t i = n * sl / slices; i < n * (sl + 1) / slices; ++i) {
+            const auto e = static_cast<std::uint32_t>(i);
+            hashes[i] = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(at(e)), len));
+            ++counts[sl][part_of(hashes[i])];
         }
-        std::sort(order.begin(), order.end());
-        // (record, the first record with its value), in record order.
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
-        std::vector<std::uint32_t> firsts;  // of one hash: the first record of each value
-        for (std::size_t k = 0; k < order.size();) {
-            std::size_t end = k + 1;
-            while (end < order.size() && order[end].first == order[k].first) ++end;
+    });
+    std::vector<std::size_t> first(parts + 1, 0);
+    for (std::size_t p = 0, sum = 0; p < parts; ++p) {
+        first[p] = sum;
+        for (std::size_t sl = 0; sl < slices; ++sl) {
+            const std::size_t c = counts[sl][p];
+            counts[sl][p] = sum;
+            sum += c;
+        }
+        first[p + 1] = sum;
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(n);  // (hash, entry)
+    run_parallel(slices, threads, [&](std::size_t sl) {
+        for (std::size_t i = n * sl / slices; i < n * (sl + 1) / slices; ++i)
+            order[counts[sl][part_of(hashes[i])]++] = {hashes[i], static_cast<std::uint32_t>(i)};
+    });
+    hashes = {};
+    // (record, the first record with its value), in record order.
+    std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(parts);
+    run_parallel(parts, threads, [&](std::size_t p) {
+        const auto from = order.begin() + static_cast<std::ptrdiff_t>(first[p]);
+        const auto to = order.begin() + static_cast<std::ptrdiff_t>(first[p + 1]);
+        std::sort(from, to);
+        std::vector<std::uint32_t> firsts;  // of one hash: the first entry of each value
+        for (auto k = from; k != to;) {
+            auto end = k + 1;
+            while (end != to && end->first == k->first) ++end;
             if (end - k > 1) {
                 firsts.clear();
-                for (std::size_t j = k; j < end; ++j) {
-                    const std::uint32_t row = order[j].second;
+                for (auto j = k; j != end; ++j) {
+                    const std::uint32_t e = j->second;
                     auto same = std::find_if(firsts.begin(), firsts.end(),
-                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(row), len) == 0; });
+                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(e), len) == 0; });
                     if (same == firsts.end())
-                        firsts.push_back(row);
+                        firsts.push_back(e);
                     else
-                        repeats.emplace_back(row, *same);
+                        found[p].emplace_back(keys.rows[e], keys.rows[*same]);
                 }
             }
             k = end;
         }
-        std::sort(repeats.begin(), repeats.end());
-        for (const auto& [r, first] : repeats)
-            faults.push_back(t.fault_at(r, fields.empty() ? -1 : fields.front(),
-                                        "key " + key.name + " must be unique; " + t.where(first) +
-                                            " has the same value"));
+    });
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
+    for (auto& f : found) repeats.insert(repeats.end(), f.begin(), f.end());
+    std::sort(repeats.begin(), repeats.end());
+    for (const auto& [r, first_row] : repeats)
+        faults.push_back(t.fault_at(r, fields.empty() ? -1 : fields.front(),
+                                    "key " + key.name + " must be unique; " + t.where(first_row) +
+                                        " has the same value"));
+}
+
+void check_unique_keys(const Table& t, std::vector<Fault>& faults) {
+    for (const KeySpec& key : t.file->spec.keys) {
+        if (!key.unique) continue;
+        StreamedFaults::Keys keys;
+        collect_keys(t, key, keys);
+        judge_keys(t, key, keys, faults);
+    }
+}
+
+// The same over keys collected a window at a time.
+void check_streamed_keys(const Table& t, const StreamedFaults& found, std::vector<Fault>& faults) {
+    std::size_t k = 0;
+    for (const KeySpec& key : t.file->spec.keys)
+        if (key.unique && k < found.keys.size()) judge_keys(t, key, found.keys[k++], faults);
+}
+
+// The number formats of messages about references.
+std::function<std::string(std::int64_t)> numbered(const char* what, const char* file) {
+    return [what, file](std::int64_t x) { return std::string(what) + " " + std::to_string(x) + " is not in " + file; };
+}
+std::function<std::string(std::int64_t)> parm(const char* what, int type) {
+    return [what, type](std::int64_t x) {
+        return std::string(what) + " " + std::to_string(x) + " is not a PARAMETR type-" + std::to_string(type) +
+               " code";
+    };
+}
+
+// The rules of the cams' references: model, lifter type, duration class, kit and
+// optional parts, cautions.
+void cam_references(const Catalogue& cat, References& refs) {
+    const Table& mod = cat.table("ENGMODL");
+    const Table& dur = cat.table("DURATION");
+    const Table& par = cat.table("PARAMETR");
+    const Table& oth = cat.table("OTHRPART");
+    const Table& war = cat.table("WARNINGS");
+    if (mod.present) refs.whole("MODEL_NO", View(mod).wholes("MODEL_NO"), false, numbered("model", "ENGMODL"));
+    if (par.present) refs.whole("LIFTER_CODE", parm_codes(par, 3), false, parm("lifter code", 3));
+    if (dur.present) refs.whole("DURATION", View(dur).wholes("DURATION"), false, numbered("duration class", "DURATION"));
+    if (oth.present) {
+        auto parts = text_set(View(oth).texts("PART_NO"));
+        for (int k = 1; k <= 5; ++k) refs.text("KIT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
+        for (int k = 1; k <= 10; ++k) refs.text("OPT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
+    }
+    if (war.present) {
+        auto codes = text_set(View(war).texts("WARN_CODE"));
+        for (int k = 1; k <= 5; ++k) refs.text("WARN_CODE_" + std::to_string(k), codes, "caution code", "WARNINGS");
     }
 }
 
 }  // namespace
 
+WindowCheck cam_reference_checks(const Catalogue& cat) {
+    auto refs = std::make_shared<References>(cat.table("CAMFILE"));
+    cam_references(cat, *refs);
+    return [refs](const Table& window, StreamedFaults& found) { refs->check_window(window, found.refs); };
+}
+
+WindowCheck unique_key_collector(const FileInfo& fi) {
+    return [&fi](const Table& window, StreamedFaults& found) {
+        std::size_t k = 0;
+        for (const KeySpec& key : fi.spec.keys) {
+            if (!key.unique) continue;
+            if (found.keys.size() <= k) found.keys.resize(k + 1);
+            collect_keys(window, key, found.keys[k++]);
+        }
+    };
+}
+
 void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
-    for (const Table& t : cat.tables)
-        if (t.present) check_unique_keys(t, faults);
+    const StreamedFaults* streamed = cat.streamed.get();
+    auto is_streamed = [&](const Table& t) { return streamed && t.file->name == streamed->file; };
+    for (const Table& t : cat.tables) {
+        if (!t.present) continue;
+        if (is_streamed(t))
+            check_streamed_keys(t, *streamed, faults);
+        else
+            check_unique_keys(t, faults);
+    }
 
     const Table& mak = cat.table("ENGMAKE");
     const Table& mod = cat.table("ENGMODL");
@@ -246,20 +465,9 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
     const Table& dur = cat.table("DURATION");
     const Table& par = cat.table("PARAMETR");
     const Table& cam = cat.table("CAMFILE");
-    const Table& oth = cat.table("OTHRPART");
-    const Table& war = cat.table("WARNINGS");
     const Table& mes = cat.table("MESSAGES");
     const Table& tec = cat.table("TECHNOTE");
     const Table& top = cat.table("TOPIC");
-    auto numbered = [](const char* what, const char* file) {
-        return [what, file](std::int64_t x) { return std::string(what) + " " + std::to_string(x) + " is not in " + file; };
-    };
-    auto parm = [](const char* what, int type) {
-        return [what, type](std::int64_t x) {
-            return std::string(what) + " " + std::to_string(x) + " is not a PARAMETR type-" + std::to_string(type) +
-                   " code";
-        };
-    };
 
     // Models: maker, lifter types, the divisor of the displacements.
     if (mod.present) {
@@ -307,22 +515,11 @@ void check_catalogue(const Catalogue& cat, std::vector<Fault>& faults) {
     }
 
     // Cams: model, lifter type, duration class, kit and optional parts, cautions.
-    if (cam.present) {
+    if (cam.present && is_streamed(cam)) {
+        for (const std::vector<Fault>& rule : streamed->refs) faults.insert(faults.end(), rule.begin(), rule.end());
+    } else if (cam.present) {
         References refs(cam);
-        if (mod.present) refs.whole("MODEL_NO", View(mod).wholes("MODEL_NO"), false, numbered("model", "ENGMODL"));
-        if (par.present) refs.whole("LIFTER_CODE", parm_codes(par, 3), false, parm("lifter code", 3));
-        if (dur.present)
-            refs.whole("DURATION", View(dur).wholes("DURATION"), false, numbered("duration class", "DURATION"));
-        if (oth.present) {
-            auto parts = text_set(View(oth).texts("PART_NO"));
-            for (int k = 1; k <= 5; ++k) refs.text("KIT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
-            for (int k = 1; k <= 10; ++k) refs.text("OPT_PART_" + std::to_string(k), parts, "part", "OTHRPART");
-        }
-        if (war.present) {
-            auto codes = text_set(View(war).texts("WARN_CODE"));
-            for (int k = 1; k <= 5; ++k)
-                refs.text("WARN_CODE_" + std::to_string(k), codes, "caution code", "WARNINGS");
-        }
+        cam_references(cat, refs);
         refs.check(faults);
     }
 

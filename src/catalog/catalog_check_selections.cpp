@@ -61,7 +61,7 @@ void check_not_empty(const Catalogue& cat, std::vector<Fault>& faults) {
     };
     for (const Needed& n : needed) {
         const Table& t = cat.table(n.file);
-        if (t.present && t.size() == 0) faults.push_back(t.fault_here(n.what));
+        if (t.present && t.size() + t.streamed == 0) faults.push_back(t.fault_here(n.what));
     }
 }
 

@@ -237,38 +237,59 @@ std::string refused(const Rule& rule, const Access& a, std::size_t r) {
     return {};
 }
 
+// The rules of the number ranges, file by file.
+const std::map<std::string_view, std::vector<const Meaning*>>& ranges_by_file() {
+    static const std::vector<Meaning> all = meanings();
+    static const std::map<std::string_view, std::vector<const Meaning*>> by_file = [] {
+        std::map<std::string_view, std::vector<const Meaning*>> m;
+        for (const Meaning& x : all) m[x.file].push_back(&x);
+        return m;
+    }();
+    return by_file;
+}
+
+std::vector<Rule> prepare_all(const std::vector<const Meaning*>& list, const Access& a) {
+    std::vector<Rule> rules;
+    for (const Meaning* m : list) rules.push_back(prepare(*m, a));
+    return rules;
+}
+
+// The faults of the range rules over every record of t, in record order.
+void range_faults(const Table& t, const std::vector<Rule>& rules, std::vector<Fault>& faults) {
+    const Access a(t);
+    // A large file on several threads, each on its own run of records; the faults
+    // are listed in record order all the same.
+    const std::size_t n = t.size();
+    const std::size_t threads =
+        n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::vector<Fault>> found(threads);
+    auto run = [&](std::size_t k) {
+        for (std::size_t r = n * k / threads; r < n * (k + 1) / threads; ++r)
+            for (const Rule& rule : rules)
+                if (std::string why = refused(rule, a, r); !why.empty())
+                    found[k].push_back(t.fault_at(r, rule.field, std::string(rule.m->what) + " " +
+                                                                     a.shown(r, rule.field) + ": allowed " +
+                                                                     rule.allowed + "; " + why));
+    };
+    std::vector<std::thread> running;
+    for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
+    run(0);
+    for (std::thread& th : running) th.join();
+    for (std::vector<Fault>& part : found)
+        faults.insert(faults.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+}
+
 void check_ranges(const Catalogue& cat, std::vector<Fault>& faults) {
     // File by file, each record once with every rule of its file: a file of a million
-    // cams is read in one pass.
-    std::map<std::string_view, std::vector<const Meaning*>> by_file;
-    static const std::vector<Meaning> all = meanings();
-    for (const Meaning& m : all) by_file[m.file].push_back(&m);
-    for (const auto& [file, list] : by_file) {
+    // cams is read in one pass (or, read a window at a time, has been).
+    for (const auto& [file, list] : ranges_by_file()) {
         const Table& t = cat.table(file);
         if (!t.present) continue;
-        Access a(t);
-        std::vector<Rule> rules;
-        for (const Meaning* m : list) rules.push_back(prepare(*m, a));
-        // A large file on several threads, each on its own run of records; the faults
-        // are listed in record order all the same.
-        const std::size_t n = t.size();
-        const std::size_t threads =
-            n < kRecordsPerThread ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-        std::vector<std::vector<Fault>> found(threads);
-        auto run = [&](std::size_t k) {
-            for (std::size_t r = n * k / threads; r < n * (k + 1) / threads; ++r)
-                for (const Rule& rule : rules)
-                    if (std::string why = refused(rule, a, r); !why.empty())
-                        found[k].push_back(t.fault_at(r, rule.field, std::string(rule.m->what) + " " +
-                                                                         a.shown(r, rule.field) + ": allowed " +
-                                                                         rule.allowed + "; " + why));
-        };
-        std::vector<std::thread> running;
-        for (std::size_t k = 1; k < threads; ++k) running.emplace_back(run, k);
-        run(0);
-        for (std::thread& th : running) th.join();
-        for (std::vector<Fault>& part : found)
-            faults.insert(faults.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        if (cat.streamed && cat.streamed->file == file) {
+            faults.insert(faults.end(), cat.streamed->ranges.begin(), cat.streamed->ranges.end());
+            continue;
+        }
+        range_faults(t, prepare_all(list, Access(t)), faults);
     }
     for (const OneOf& o : one_ofs()) {
         const Table& t = cat.table(o.file);
@@ -382,10 +403,24 @@ void check_repeats(const Table& t, const char* key_what, std::vector<int> key_fi
 
 }  // namespace
 
+WindowCheck cam_value_checks(const Catalogue& cat) {
+    const Table& cam = cat.table("CAMFILE");
+    const Table& cfg = cat.table("CONFIG");
+    auto rules = std::make_shared<const std::vector<Rule>>(prepare_all(ranges_by_file().at("CAMFILE"), Access(cam)));
+    return [rules, &cfg](const Table& window, StreamedFaults& found) {
+        range_faults(window, *rules, found.ranges);
+        check_cam_speeds(window, found.speeds);
+        if (cfg.present) check_cams_reachable(window, cfg, found.reachable);
+    };
+}
+
 void check_values(const Catalogue& cat, std::vector<Fault>& faults) {
     check_ranges(cat, faults);
     const Table& cam = cat.table("CAMFILE");
-    if (cam.present) {
+    if (cam.present && cat.streamed && cat.streamed->file == "CAMFILE") {
+        faults.insert(faults.end(), cat.streamed->speeds.begin(), cat.streamed->speeds.end());
+        faults.insert(faults.end(), cat.streamed->reachable.begin(), cat.streamed->reachable.end());
+    } else if (cam.present) {
         check_cam_speeds(cam, faults);
         if (const Table& cfg = cat.table("CONFIG"); cfg.present) check_cams_reachable(cam, cfg, faults);
     }

@@ -365,7 +365,10 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
                           "the file holds " + std::to_string(t.size()) + " records; it must hold exactly one"});
 }
 
-void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults) {
+// Reads one data file into t; with `sink`, its whole records are read into the sink's
+// room, in order, instead of being held (and their fields are the sink's to judge).
+void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults,
+                     const RecordSink* sink = nullptr) {
     const FileInfo& fi = *t.file;
     const std::size_t size = fi.bytes();
     t.records = RecordStore(size);
@@ -386,10 +389,32 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
     // Whole records are read in runs of about a MiB; a piece of a record at the end is
     // not a record.
     const std::size_t per_run = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
-    std::vector<std::uint8_t> run(per_run * size);
+    std::vector<std::uint8_t> run(sink != nullptr ? size : per_run * size);
     std::size_t total = 0, held = 0;
     bool read_fault = false;
-    for (;;) {
+    // Into the sink: straight into its room, the piece of a record a read ends in
+    // carried to the start of the next room.
+    for (bool end = sink == nullptr; !end;) {
+        std::size_t n = per_run;
+        std::uint8_t* room = sink->room(n);
+        std::memcpy(room, run.data(), held);
+        while (held < n * size) {
+            const ssize_t got = ::read(fd, room + held, n * size - held);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                read_fault = got < 0;
+                end = true;
+                break;
+            }
+            held += static_cast<std::size_t>(got);
+            total += static_cast<std::size_t>(got);
+        }
+        const std::size_t whole = held / size;
+        held -= whole * size;
+        std::memcpy(run.data(), room + whole * size, held);
+        sink->filled(whole);
+    }
+    while (sink == nullptr) {
         ssize_t n = ::read(fd, run.data() + held, run.size() - held);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -436,18 +461,23 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
             t.records = std::move(first);
         }
     }
-    for (std::size_t r = 0; r < t.size(); ++r) {
+    if (sink == nullptr) field_faults(t, 0, t.size(), faults);
+}
+
+}  // namespace
+
+void field_faults(Table& t, std::size_t from, std::size_t to, std::vector<Fault>& faults) {
+    const FileInfo& fi = *t.file;
+    for (std::size_t r = from; r < to; ++r) {
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
             std::string why = value_fault(fi, fi.fields[i], t.record(r));
             if (!why.empty()) {
-                faults.push_back({t.source, 0, 0, static_cast<int>(r) + 1, fi.fields[i].name, why});
+                faults.push_back({t.source, 0, 0, static_cast<int>(t.first_record + r) + 1, fi.fields[i].name, why});
                 t.mark_bad(r, static_cast<int>(i));
             }
         }
     }
 }
-
-}  // namespace
 
 std::string format_fault(const Fault& f) {
     std::string s = f.file;
@@ -489,7 +519,7 @@ Fault Table::fault_at(std::size_t row, int field, std::string message) const {
     Fault f;
     f.file = source;
     if (from_data) {
-        f.record = static_cast<int>(row) + 1;
+        f.record = static_cast<int>(first_record + row) + 1;
     } else {
         f.line = cell_line(row, field);
     }
@@ -511,7 +541,7 @@ Fault Table::fault_here(std::string message) const {
 }
 
 std::string Table::where(std::size_t row) const {
-    return from_data ? "record " + std::to_string(row + 1) : "line " + std::to_string(lines[row]);
+    return from_data ? "record " + std::to_string(first_record + row + 1) : "line " + std::to_string(lines[row]);
 }
 
 Table& Catalogue::table(std::string_view name) { return tables.at(catalogue_index(name)); }
@@ -537,15 +567,30 @@ Catalogue load_sources(const std::string& dir, std::vector<Fault>& faults, Progr
 }
 
 Catalogue load_data(const std::string& dir, std::vector<Fault>& faults) {
+    return load_data_except(dir, faults, "", {});
+}
+
+Catalogue load_data_except(const std::string& dir, std::vector<Fault>& faults, std::string_view streamed,
+                           const std::function<void(Catalogue&, std::vector<Fault>&, const DataFileReader&)>& stream) {
     Catalogue cat;
     cat.from_data = true;
     cat.tables.reserve(catalogue_files().size());
+    std::vector<std::vector<Fault>> found(catalogue_files().size());
+    std::size_t at = 0;
     for (const FileInfo& fi : catalogue_files()) {
         Table& t = cat.tables.emplace_back();
         t.file = &fi;
         t.source = fi.name + ".DAT";
-        load_data_table(dir, t, faults);
+        if (fi.name != streamed) load_data_table(dir, t, found[at]);
+        ++at;
     }
+    // The streamed file last, when every file its checks look into is held; its faults
+    // are listed in its own place all the same.
+    if (!streamed.empty())
+        stream(cat, found[catalogue_index(streamed)],
+               [&](Table& t, std::vector<Fault>& fs, const RecordSink& sink) { load_data_table(dir, t, fs, &sink); });
+    for (std::vector<Fault>& f : found)
+        faults.insert(faults.end(), std::make_move_iterator(f.begin()), std::make_move_iterator(f.end()));
     return cat;
 }
 

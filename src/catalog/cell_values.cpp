@@ -1,6 +1,7 @@
 // Cell parsing and formatting for the catalogue sources.
 #include "catalog/cell_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -247,6 +248,22 @@ std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width
 }
 
 std::string text_fault(std::string_view bytes) {
+    // A first look eight bytes at a time (a million cams hold hundreds of millions of
+    // text bytes, nearly always all sound): is any byte below 32, or 127?
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    auto sound = [&](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + at, 8);
+        const std::uint64_t del = w ^ (0x7F * ones);
+        return ((w - 0x20 * ones) & ~w & highs) == 0 && ((del - ones) & ~del & highs) == 0;
+    };
+    bool any = bytes.size() < 8;
+    for (std::size_t i = 0; !any && i < bytes.size(); i += 8) any = !sound(std::min(i, bytes.size() - 8));
+    if (bytes.size() < 8) {
+        any = false;
+        for (char c : bytes) any |= !key::typeable(static_cast<unsigned char>(c));
+    }
+    if (!any) return {};
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         if (!key::typeable(b)) {

@@ -29,6 +29,13 @@ void RecordStore::extend(std::size_t n) {
         blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(per_block_ * bytes_));
 }
 
+std::uint8_t* RecordStore::room(std::size_t& n) {
+    if (count_ == blocks_.size() * per_block_)
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(per_block_ * bytes_));
+    n = std::min(n, blocks_.size() * per_block_ - count_);
+    return at(count_);
+}
+
 void RecordStore::clear() {
     blocks_.clear();
     blocks_.shrink_to_fit();

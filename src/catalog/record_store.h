@@ -30,6 +30,12 @@ public:
         return blocks_[i / per_block_].get() + (i % per_block_) * bytes_;
     }
 
+    // Room for up to n more records at the end, in one run (n is lowered to what the
+    // current block holds), their bytes left to be filled, as a read fills them;
+    // add_filled(k) then counts the first k of them as records.
+    std::uint8_t* room(std::size_t& n);
+    void add_filled(std::size_t k) { count_ += k; }
+
     // The records in order as runs of whole records: fn(first byte, byte count) once per
     // block; stops and returns false when fn does.
     template <class Fn>

@@ -59,7 +59,8 @@ std::vector<std::vector<std::string>> printed_pages(std::string_view job);
 std::string job_to_utf8(std::string_view job);
 
 // The PDF of a job (one PDF page per printed page, then the card's page when there is
-// a card); nullopt with the reason in `why`.
+// a card), made by the PDF printer's module (print/pdf_module.h); nullopt with the
+// reason in `why`, also when the module is missing.
 std::optional<std::string> job_to_pdf(std::string_view job, std::string* why, const CamCardPage* card = nullptr);
 
 class Printer {

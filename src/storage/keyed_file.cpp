@@ -88,13 +88,6 @@ bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
 }
 
-bool KeyedFile::Impl::data_whole_ok() {
-    if (!data_check || data_check->done()) return true;
-    std::string why;
-    if (data_check->check_all(data.get(), &why)) return true;
-    return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
-}
-
 bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
     if (!checks.is_open()) return true;
     for (std::size_t i = 0; i < n; ++i)
@@ -370,9 +363,10 @@ bool KeyedFile::open(const std::string& dir) {
     }
     if (m.load_keys()) return true;
     // Keys are rebuilt only from a data file that has passed: a large one is compared
-    // whole now, before the rebuild reads it.
+    // whole now, in the one read that also takes the entries the rebuild sorts into the
+    // key files.
     if (m.err == ferr::RebuildKeys && m.data_check && !m.data_check->done()) {
-        if (!m.data_whole_ok()) return false;
+        if (!m.read_rebuilt(m.keys_to_rebuild(), nullptr)) return false;
         m.fail(ferr::RebuildKeys);
     }
     return false;
@@ -397,6 +391,7 @@ void KeyedFile::close() {
     m.keys.clear();
     m.data.reset();
     m.data_check.reset();
+    m.rebuilt.reset();
     m.checks.close();
     m.is_open = false;
     m.keys_ready = false;

@@ -2,6 +2,7 @@
 // writing and rebuilding in keyed_write.cpp). Not for use outside the engine.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,10 @@
 #include "storage/record_checks.h"
 
 namespace rs {
+
+namespace keyed {
+struct RebuiltEntries;  // keyed_rebuild.cpp
+}
 
 // What a person does about a catalogue file that differs from the one built.
 inline constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
@@ -51,6 +56,9 @@ struct KeyedFile::Impl {
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
     RecordChecks checks;                   // NAME.CHK of a file with spec.record_checks
     std::uint32_t redone = 0;              // the record redo_change() wrote again at open
+    // The entries of the stale key files, read at open with the data file's check, for
+    // the rebuild that follows (keyed_rebuild.cpp).
+    std::shared_ptr<keyed::RebuiltEntries> rebuilt;
 
     // Opens NAME.CHK at open (after an interrupted write was repaired, `dirty` when its
     // marker is there): made from the records when missing; the value of a record an
@@ -82,8 +90,6 @@ struct KeyedFile::Impl {
     bool keys_damaged();
     // Compares the pages of bytes [off, off + n) of the data file not compared yet.
     bool data_pages_ok(std::uint64_t off, std::uint64_t n);
-    // The same for every page not compared yet, on threads (before keys are rebuilt).
-    bool data_whole_ok();
     bool writable();
     // Opens every key file and checks it against the data file; RebuildKeys when one is
     // missing, damaged or stale or the dirty marker is present. After a write of this
@@ -110,6 +116,16 @@ struct KeyedFile::Impl {
     // False (with the error set) when key k cannot be positioned; clears the cursor.
     bool key_ok(int k);
     void position_at(int k, const std::uint8_t* probe, std::size_t n);
+
+    // Rebuilding (keyed_rebuild.cpp).
+    // The keys a rebuild makes again: those found stale, or all of them.
+    std::vector<std::size_t> keys_to_rebuild() const;
+    // Reads the data file once and leaves in `rebuilt` the sorted entries of the keys in
+    // todo; a catalogue file not compared with its manifest yet is compared in the same
+    // read (Differs, and nothing left, when a page does not match). `done` (may be null)
+    // counts the records read; `watch` (may be empty) is called on this thread meanwhile.
+    bool read_rebuilt(const std::vector<std::size_t>& todo, std::atomic<std::uint64_t>* done,
+                      const std::function<void()>& watch = {});
 
     // Writing (keyed_write.cpp).
     // The marker of a write in progress; a change gives the record it writes at `at`.

@@ -1,7 +1,8 @@
-// KeyedFile writing: create, rebuild_keys, add and change. Every write follows one
-// order so that a crash at any point loses nothing that was reported written: the dirty
-// marker first (for a change, holding the new record), then the record (written and
-// flushed), then each key file replaced by a flushed new copy, then the marker removed.
+// KeyedFile writing: create, add and change (rebuilding is in keyed_rebuild.cpp). Every
+// write follows one order so that a crash at any point loses nothing that was reported
+// written: the dirty marker first (for a change, holding the new record), then the
+// record (written and flushed), then each key file replaced by a flushed new copy, then
+// the marker removed.
 // An open that finds the marker writes a change's record again, and reports RebuildKeys
 // for it as for a key file that no longer matches the data file.
 #include <fcntl.h>
@@ -9,20 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "storage/keyed_encoding.h"
 #include "storage/keyed_file.h"
 #include "storage/keyed_impl.h"
-#include "storage/keyed_sort.h"
 #include "storage/sha256.h"
 
 namespace rs {
@@ -270,190 +265,6 @@ bool KeyedFile::create(const std::string& dir) {
         if (!m.write_key_file(k, nullptr, 0, 0, 0)) return false;
     if (!m.clear_dirty()) return false;
     return m.load_keys();
-}
-
-namespace {
-
-// Records read per rebuild thread in one go: up to 1 MiB, never more than its share.
-std::size_t chunk_records(std::size_t rec_len, std::uint32_t share) {
-    return std::max<std::size_t>(1, std::min<std::size_t>(share, (std::size_t{1} << 20) / rec_len));
-}
-
-// Keys rebuilt in parallel: one thread per share of a large file's records.
-unsigned rebuild_threads(bool large, std::uint32_t records) {
-    if (!large || records < 2) return 1;
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::uint64_t>({hw, 8u, records}));
-}
-
-}  // namespace
-
-bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
-    // 1. The data file must be open: open() leaves it open when it reports RebuildKeys,
-    //    and, for a catalogue file, compared with the manifest.
-    // 2. Only the key files found stale are rebuilt (all of them after an interrupted
-    //    write, or when the keys were sound and a rebuild is asked for all the same).
-    // 3. Read the data file once, from the first record to the last (a large file in
-    //    shares, one thread each), and make for every key rebuilt one entry per record:
-    //    the encoded key and the record position; each share's entries are sorted as
-    //    bytes (key value, then record position).
-    // 4. Merge the shares into each key file's bytes (the keys, and pieces of each key's
-    //    merge, in parallel). A unique key whose value repeats fails with Duplicate;
-    //    nothing is written then and the file stays unusable.
-    // 5. Write each key file to NAME.Kn.TMP, flush it, rename it over NAME.Kn and flush
-    //    the directory.
-    // 6. Remove the dirty marker NAME.DIRTY and flush the directory.
-    // 7. Map the key files, checked as on open.
-    // A large file (one too large to be checked entry by entry on open) reports its
-    // progress in percent through `progress`, called on this thread only.
-    Impl& m = *impl_;
-    if (!m.is_open) return m.fail(ferr::NotOpen);
-    // A catalogue file is rebuilt only from a data file that matches the manifest: open()
-    // has compared it when it asked for the rebuild; whatever opened it, nothing is read
-    // for the keys before every page has passed.
-    if (!m.data_whole_ok()) return false;
-    // Nor from a record that differs from the one written (a file with check values).
-    if (m.checks.is_open() && !m.scan_records([](std::uint32_t, const std::uint8_t*) {})) return false;
-    const std::size_t nkeys = m.spec.keys.size();
-    std::vector<std::size_t> todo;
-    for (std::size_t k = 0; k < nkeys; ++k)
-        if (k < m.stale.size() && m.stale[k]) todo.push_back(k);
-    if (todo.empty())
-        for (std::size_t k = 0; k < nkeys; ++k) todo.push_back(k);
-    m.keys_ready = false;
-    m.keys.clear();
-    m.reset_cursor();
-    m.pos = 0;
-
-    const std::uint32_t records = m.records;
-    const bool large = std::uint64_t{records} * m.rec_len > m.full_check_limit;
-    const bool report = large && progress;
-    const unsigned threads = rebuild_threads(large, records);
-    std::vector<keyed::EntrySort> sorts;
-    sorts.reserve(todo.size());
-    std::size_t widest = 0;
-    for (std::size_t k : todo) {
-        sorts.emplace_back(m.key_len[k], records);
-        widest = std::max(widest, m.entry_size(k));
-    }
-
-    // The work done, in records read plus entries merged, for the progress shown.
-    std::atomic<std::uint64_t> done{0};
-    const std::uint64_t total = std::uint64_t{records} * (1 + todo.size());
-    int shown = -1;
-    auto show = [&](int percent) {
-        if (report && percent != shown) progress(shown = percent);
-    };
-    // Runs jobs 0 .. n-1 (on threads when there are several), showing the progress
-    // while they run.
-    auto run_all = [&](std::size_t n, const std::function<void(std::size_t)>& job) {
-        if (n == 1 && !report) {
-            job(0);
-            return;
-        }
-        // The last job to finish wakes this thread at once, not at its next look.
-        std::mutex mu;
-        std::condition_variable all_done;
-        std::size_t finished = 0;
-        std::vector<std::thread> pool;
-        pool.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            pool.emplace_back([&, i] {
-                job(i);
-                const std::lock_guard<std::mutex> lock(mu);
-                if (++finished == n) all_done.notify_one();
-            });
-        for (bool over = !report; !over;) {
-            show(static_cast<int>(done.load(std::memory_order_relaxed) * 99 / std::max<std::uint64_t>(total, 1)));
-            std::unique_lock<std::mutex> lock(mu);
-            over = all_done.wait_for(lock, std::chrono::milliseconds(10), [&] { return finished == n; });
-        }
-        for (std::thread& t : pool) t.join();
-    };
-    show(0);
-
-    // Shares of the records: thread t reads positions bounds[t] + 1 .. bounds[t + 1].
-    std::vector<std::uint32_t> bounds(threads + 1);
-    for (unsigned t = 0; t <= threads; ++t)
-        bounds[t] = static_cast<std::uint32_t>(std::uint64_t{records} * t / threads);
-    std::vector<std::vector<std::uint64_t>> sums(threads, std::vector<std::uint64_t>(todo.size(), 0));
-    std::vector<int> read_errors(threads, 0);
-    std::vector<char> read_short(threads, 0);
-    run_all(threads, [&](std::size_t t) {
-        const std::uint32_t first = bounds[t], last = bounds[t + 1];
-        const std::size_t per = chunk_records(m.rec_len, last - first);
-        std::vector<std::uint8_t> chunk(per * m.rec_len);
-        std::vector<std::uint8_t> entry(widest);
-        for (std::uint32_t at = first; at < last;) {
-            const std::size_t n = std::min<std::size_t>(per, last - at);
-            errno = 0;
-            if (!fileio::pread_full(m.data.get(), chunk.data(), n * m.rec_len, std::uint64_t{at} * m.rec_len)) {
-                read_errors[t] = errno;
-                read_short[t] = 1;
-                return;
-            }
-            for (std::size_t i = 0; i < n; ++i) {
-                const std::uint8_t* rec = chunk.data() + i * m.rec_len;
-                const auto p = static_cast<std::uint32_t>(at + i + 1);
-                for (std::size_t j = 0; j < todo.size(); ++j) {
-                    const std::size_t k = todo[j];
-                    keyed::encode_key(m.spec.keys[k], rec, entry.data());
-                    keyed::put_position(entry.data() + m.key_len[k], p);
-                    sums[t][j] += keyed::entry_hash(entry.data(), m.entry_size(k));
-                    sorts[j].put(p, entry.data());
-                }
-            }
-            at += static_cast<std::uint32_t>(n);
-            done.fetch_add(n, std::memory_order_relaxed);
-        }
-        for (keyed::EntrySort& s : sorts) s.sort_run(first, last);
-    });
-    for (unsigned t = 0; t < threads; ++t)
-        if (read_short[t])
-            return m.fail(ferr::Damaged, "cannot read " + m.data_path() + ": " + fileio::errno_text(read_errors[t]));
-
-    // Each key file's bytes: room for the header, then the entries merged from the shares,
-    // in as many pieces as there were shares, merged side by side.
-    auto file_size = [&](std::size_t j) {
-        return keyed::KEY_HEADER_SIZE + std::size_t{records} * sorts[j].entry_size();
-    };
-    // Left unset when made: the pieces of the merge fill every entry, side by side.
-    std::vector<std::unique_ptr<std::uint8_t[]>> files(todo.size());
-    std::vector<keyed::EntrySort::MergePlan> plans(todo.size());
-    for (std::size_t j = 0; j < todo.size(); ++j) {
-        files[j].reset(new std::uint8_t[file_size(j)]);
-        plans[j] = sorts[j].plan_merge(bounds, threads);
-    }
-    std::vector<char> repeated(todo.size() * threads, 0);
-    auto merge = [&](std::size_t job) {
-        const std::size_t j = job / threads, q = job % threads;
-        repeated[job] = !sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
-                                              m.spec.keys[todo[j]].unique, report ? &done : nullptr);
-    };
-    if (threads > 1 || report)
-        run_all(todo.size() * threads, merge);
-    else
-        for (std::size_t j = 0; j < todo.size(); ++j) merge(j);
-    for (char r : repeated)
-        if (r) return m.fail(ferr::Duplicate);
-    show(99);
-
-    for (std::size_t j = 0; j < todo.size(); ++j) {
-        std::uint64_t sum = 0;
-        for (unsigned t = 0; t < threads; ++t) sum += sums[t][j];
-        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), sum, records)) return false;
-        files[j].reset();
-    }
-    if (!m.clear_dirty()) return false;
-    // A key file written anew that still differs from the manifest: the manifest's record
-    // of it is what is damaged (or the file it was built from), and rebuilding again
-    // would not help.
-    if (!m.load_keys())
-        return m.err == ferr::RebuildKeys && !m.key_differs.empty()
-                   ? m.fail(ferr::Differs, m.key_differs + ", also as rebuilt" + RESTORE_HINT)
-                   : false;
-    show(100);
-    return true;
 }
 
 bool KeyedFile::add() {

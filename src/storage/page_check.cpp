@@ -1,10 +1,14 @@
 #include "storage/page_check.h"
 
-#include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "storage/keyed_io.h"
 
@@ -14,14 +18,73 @@ FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_
     FileDigest d;
     d.size = size;
     d.page_size = page_size;
-    for (std::uint64_t off = 0; off < size; off += page_size)
+    for (std::uint64_t off = 0; off < size;) {
+        // 16 whole pages side by side where the processor can.
+        if (size - off >= 16 * std::uint64_t{page_size}) {
+            Digest got[16];
+            if (sha256_x16(bytes + off, page_size, page_size, got)) {
+                d.pages.insert(d.pages.end(), got, got + 16);
+                off += 16 * std::uint64_t{page_size};
+                continue;
+            }
+        }
         d.pages.push_back(sha256(bytes + off, static_cast<std::size_t>(std::min<std::uint64_t>(page_size, size - off))));
+        off += page_size;
+    }
     return d;
 }
+
+namespace {
+
+// The digests of a large file's pages on threads, each taking the next block of 16
+// pages nobody has taken; false (nothing said) when a block cannot be read whole, for
+// the file to be read again one page after another.
+bool digest_on_threads(int fd, std::uint64_t size, std::uint32_t page_size, FileDigest* out) {
+    constexpr std::uint64_t BLOCK = 16;
+    const std::uint64_t pages = (size + page_size - 1) / page_size;
+    out->pages.assign(static_cast<std::size_t>(pages), Digest{});
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<bool> short_read{false};
+    auto work = [&] {
+        std::vector<std::uint8_t> buf(static_cast<std::size_t>(BLOCK * page_size));
+        for (;;) {
+            const std::uint64_t first = next.fetch_add(BLOCK, std::memory_order_relaxed);
+            if (first >= pages || short_read.load(std::memory_order_relaxed)) return;
+            const std::uint64_t off = first * page_size;
+            const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(BLOCK * page_size, size - off));
+            if (!fileio::pread_full(fd, buf.data(), len, off)) {
+                short_read.store(true, std::memory_order_relaxed);
+                return;
+            }
+            if (len == BLOCK * page_size &&
+                sha256_x16(buf.data(), page_size, page_size, out->pages.data() + first))
+                continue;  // 16 whole pages side by side
+            for (std::size_t at = 0, p = static_cast<std::size_t>(first); at < len; at += page_size, ++p)
+                out->pages[p] = sha256(buf.data() + at, std::min<std::size_t>(page_size, len - at));
+        }
+    };
+    const unsigned threads = whole_check_threads(pages);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (short_read.load()) return false;
+    out->size = size;
+    return true;
+}
+
+}  // namespace
 
 bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why) {
     out->pages.clear();
     out->page_size = page_size;
+    // A large file is read on threads, side by side.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && page_size > 0 &&
+        whole_check_threads((static_cast<std::uint64_t>(st.st_size) + page_size - 1) / page_size) > 1 &&
+        digest_on_threads(fd, static_cast<std::uint64_t>(st.st_size), page_size, out))
+        return true;
+    out->pages.clear();
     std::vector<std::uint8_t> page(page_size);
     std::uint64_t off = 0;
     for (;;) {

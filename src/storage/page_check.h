@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,8 +78,11 @@ FileDigest digest_of(const std::uint8_t* bytes, std::uint64_t size, std::uint32_
 bool digest_file(int fd, std::uint32_t page_size, FileDigest* out, std::string* why);
 
 // Threads to compare a file of `pages` pages whole: one per 64 pages (4 MiB at the usual
-// page size), at most 8 and no more than the processors there are.
+// page size), at most 8 and no more than the processors this process may run on.
 unsigned whole_check_threads(std::uint64_t pages);
+// The processors this process may run on (its affinity: two under `taskset -c 0,1`), at
+// least 1.
+unsigned usable_processors();
 
 // One open file checked against its digest. `name` ("CAMFILE.K1") goes into the reasons.
 class PageCheck {
@@ -101,6 +105,13 @@ public:
     // check() would, whichever thread met it.
     bool check_all(int fd, std::string* why);
     bool check_all(int fd, unsigned threads, std::string* why);
+    // The same over every page, those compared before too, handing each block's bytes,
+    // once every page of it has matched, to on_block(offset, bytes, n) on the thread that
+    // read it: the blocks in no set order, several threads at once. So a file is read
+    // once for its check and for whatever is made from its bytes; what was made is to be
+    // used only when the whole check passes.
+    using BlockFn = std::function<void(std::uint64_t offset, const std::uint8_t* bytes, std::size_t n)>;
+    bool check_all(int fd, unsigned threads, std::string* why, const BlockFn& on_block);
     // Whether page `page` has been compared and matched / compares it, given its bytes
     // as the caller read them (n of them), unless it has passed already: false with *why
     // when it differs.
@@ -112,8 +123,9 @@ public:
 private:
     // The first page of [first, last) that differs or cannot be read (last if none), with
     // *why; reads through buf and leaves checked_ alone, so that threads may share it.
+    // With on_block, every page is read and compared, and each block that matches handed on.
     std::uint64_t first_bad(int fd, std::uint64_t first, std::uint64_t last, std::vector<std::uint8_t>& buf,
-                            std::string* why) const;
+                            std::string* why, const BlockFn* on_block = nullptr) const;
     // Whether the n bytes of page `page` match its digest / the same, marked checked.
     bool page_sound(std::uint64_t page, const std::uint8_t* bytes, std::size_t n) const;
     bool page_matches(std::uint64_t page, const std::uint8_t* bytes, std::size_t n, std::string* why);

@@ -1,6 +1,8 @@
 // Comparing a whole file with its digest at once, as before the keys of a large file are
-// rebuilt from it. The pages are independent: blocks of many pages are read and compared
+// rebuilt from it (in the same read as the keys are taken). The pages are independent: blocks of many pages are read and compared
 // side by side, on several threads.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -13,6 +15,7 @@ namespace rs {
 namespace {
 
 constexpr std::uint64_t BLOCK_PAGES = 16;  // read in one go: 1 MiB at the usual page size
+static_assert(BLOCK_PAGES == 16, "a block is digested 16 pages side by side");
 constexpr std::uint64_t PAGES_PER_THREAD = 64;  // at least, for each thread started
 constexpr unsigned MAX_THREADS = 8;
 
@@ -22,25 +25,33 @@ unsigned whole_check_threads(std::uint64_t pages) {
     // A file too small for a second thread does not ask how many processors there are
     // (the system answers that from a file of its own, at every open).
     if (pages < 2 * PAGES_PER_THREAD) return 1;
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hw = usable_processors();
     return static_cast<unsigned>(
         std::max<std::uint64_t>(1, std::min<std::uint64_t>({hw, MAX_THREADS, pages / PAGES_PER_THREAD})));
 }
 
+unsigned usable_processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::uint64_t PageCheck::first_bad(int fd, std::uint64_t first, std::uint64_t last, std::vector<std::uint8_t>& buf,
-                                   std::string* why) const {
+                                   std::string* why, const BlockFn* on_block) const {
     const std::uint64_t ps = digest_->page_size;
     // After a block cannot be read, its pages are read one at a time, so that the page
     // named is the one check() would name.
     std::uint64_t one_by_one = first;
     for (std::uint64_t p = first; p < last;) {
-        if (checked_[static_cast<std::size_t>(p)]) {
+        auto skip = [&](std::uint64_t q) { return !on_block && checked_[static_cast<std::size_t>(q)]; };
+        if (skip(p)) {
             ++p;
             continue;
         }
         std::uint64_t end = p + 1;
         if (p >= one_by_one)
-            while (end < last && end - p < BLOCK_PAGES && !checked_[static_cast<std::size_t>(end)]) ++end;
+            while (end < last && end - p < BLOCK_PAGES && !skip(end)) ++end;
         const std::uint64_t off = p * ps;
         const auto len = static_cast<std::size_t>(std::min<std::uint64_t>(end * ps, digest_->size) - off);
         if (buf.size() < len) buf.resize(len);
@@ -56,14 +67,20 @@ std::uint64_t PageCheck::first_bad(int fd, std::uint64_t first, std::uint64_t la
         // so that the page named is the first that fails.
         Digest want[BLOCK_PAGES];
         const bool have = digest_->pages_from(p, static_cast<std::size_t>(end - p), want);
+        // A block of whole pages digested side by side where the processor can.
+        Digest got[BLOCK_PAGES];
+        const bool side_by_side = have && end - p == BLOCK_PAGES && len == BLOCK_PAGES * ps &&
+                                  sha256_x16(buf.data(), static_cast<std::size_t>(ps), static_cast<std::size_t>(ps), got);
         for (std::uint64_t q = p; q < end; ++q) {
             const std::size_t at = static_cast<std::size_t>((q - p) * ps);
             const std::size_t n = std::min<std::size_t>(ps, len - at);
-            if (have ? sha256(buf.data() + at, n) != want[q - p] : !page_sound(q, buf.data() + at, n)) {
+            const auto digest = [&] { return side_by_side ? got[q - p] : sha256(buf.data() + at, n); };
+            if (have ? digest() != want[q - p] : !page_sound(q, buf.data() + at, n)) {
                 *why = differs_text(q);
                 return q;
             }
         }
+        if (on_block) (*on_block)(off, buf.data(), len);
         p = end;
     }
     return last;
@@ -73,8 +90,11 @@ bool PageCheck::check_all(int fd, std::string* why) {
     return check_all(fd, whole_check_threads(digest_->page_count()), why);
 }
 
-bool PageCheck::check_all(int fd, unsigned threads, std::string* why) {
-    if (left_ == 0) return true;
+bool PageCheck::check_all(int fd, unsigned threads, std::string* why) { return check_all(fd, threads, why, nullptr); }
+
+bool PageCheck::check_all(int fd, unsigned threads, std::string* why, const BlockFn& on_block) {
+    if (left_ == 0 && !on_block) return true;
+    const BlockFn* hand_on = on_block ? &on_block : nullptr;
     const std::uint64_t pages = digest_->page_count();
     const std::uint64_t blocks = (pages + BLOCK_PAGES - 1) / BLOCK_PAGES;
     threads = static_cast<unsigned>(std::clamp<std::uint64_t>(threads, 1, blocks));
@@ -96,7 +116,7 @@ bool PageCheck::check_all(int fd, unsigned threads, std::string* why) {
             const std::uint64_t first = next.fetch_add(1, std::memory_order_relaxed) * BLOCK_PAGES;
             if (first >= pages || first > lowest_bad.load(std::memory_order_relaxed)) return;
             const std::uint64_t last = std::min(first + BLOCK_PAGES, pages);
-            const std::uint64_t bad = first_bad(fd, first, last, buf, &reason);
+            const std::uint64_t bad = first_bad(fd, first, last, buf, &reason, hand_on);
             if (bad == last) continue;
             // Every block this thread would take next lies past this page.
             failures[t] = {bad, reason};

@@ -28,6 +28,11 @@ private:
     void* ctx_;
 };
 
+// The digests of 16 messages of len bytes each (a multiple of 64), message j at
+// base + j * stride (len <= stride), side by side where the processor has AVX-512;
+// false, with nothing done, where it has not (or the sizes do not suit).
+bool sha256_x16(const void* base, std::size_t stride, std::size_t len, Digest* out);
+
 // 64 lower-case hex digits / back; false for anything else.
 std::string to_hex(const Digest& d);
 bool from_hex(const char* text, std::size_t n, Digest* d);

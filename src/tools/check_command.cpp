@@ -3,6 +3,7 @@
 #include "tools/check_command.h"
 
 #include <filesystem>
+#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,9 +40,12 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
     if (holds_any(dir, ".csv")) {
         cat = load_sources(dir, faults);
     } else if (holds_any(dir, ".DAT")) {
-        cat = load_data(dir, faults);
+        // The files compared with the manifest meanwhile, on threads of their own.
+        std::future<std::vector<ManifestFault>> manifest = std::async(std::launch::async, verify_manifest, dir);
+        // Read a window at a time: memory stays bounded however many cams DATA holds.
+        cat = load_data_streamed(dir, faults);
         check_history(dir, faults);
-        for (ManifestFault& f : verify_manifest(dir)) {
+        for (ManifestFault& f : manifest.get()) {
             faults.emplace_back();
             faults.back().file = f.file;
             faults.back().message = f.message;
@@ -60,10 +64,25 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
     }
     // Warnings alone leave the status 0: a build of these sources goes on.
     const std::size_t n = faults.size() - warnings;
-    if (n > 0) err << "revscout-catalog: " << n << (n == 1 ? " fault" : " faults");
-    if (warnings > 0) err << (n > 0 ? ", " : "revscout-catalog: ") << warnings << (warnings == 1 ? " warning" : " warnings");
-    if (!faults.empty()) err << '\n';
+    err << check_summary(dir, cat, n, warnings) << '\n';
     return n > 0 ? 1 : 0;
+}
+
+std::string check_summary(const std::string& dir, const Catalogue& cat, std::size_t faults, std::size_t warnings) {
+    std::size_t files = 0, records = 0;
+    for (const Table& t : cat.tables) {
+        if (!t.present) continue;
+        ++files;
+        records += t.size() + t.streamed;
+    }
+    auto counted = [](std::size_t n, const char* one, const char* many) {
+        std::string digits = std::to_string(n);
+        for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+        return digits + " " + (n == 1 ? one : many);
+    };
+    std::string found = faults == 0 ? "no faults" : counted(faults, "fault", "faults");
+    if (warnings > 0) found += ", " + counted(warnings, "warning", "warnings");
+    return dir + ": " + counted(files, "file", "files") + ", " + counted(records, "record", "records") + ", " + found;
 }
 
 }  // namespace rs::tools

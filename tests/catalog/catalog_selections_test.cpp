@@ -111,11 +111,16 @@ TEST(CatalogSelections, WarningsAloneLeaveTheStatusZero) {
     plant(src / "CIDRANGE.csv", "2,300,500", "2,250,500");
     ToolRun check = run_tool({"check", src.string()});
     EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.err, "revscout-catalog: 1 warning\n");
+    // The last line says what was checked and found.
+    auto said = [&](const std::string& found) {
+        return check.err.rfind(src.string() + ": ", 0) == 0 && check.err.find('\n') == check.err.size() - 1 &&
+               check.err.ends_with(" records, " + found + "\n");
+    };
+    EXPECT_TRUE(said("no faults, 1 warning")) << check.err;
     plant(src / "CONFIG.csv", "03,10,24,32", "03,10,0,0");
     check = run_tool({"check", src.string()});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.err, "revscout-catalog: 1 fault, 1 warning\n");
+    EXPECT_TRUE(said("1 fault, 1 warning")) << check.err;
 }
 
 // The same checks on a DATA directory name the record.

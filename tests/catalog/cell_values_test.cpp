@@ -1,6 +1,9 @@
 // Cell values of the catalogue sources: what each field type accepts and how faults read.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "catalog/cell_values.h"
 
 namespace rs::tools {
@@ -66,6 +69,26 @@ TEST(CellValues, MemosSplitOnLineBreaks) {
     EXPECT_EQ(parse_memo("a\nb\nc\nd", 3, 5).fault, "memo of 4 lines is longer than 3");
     EXPECT_EQ(parse_memo("a\nbcdefg", 3, 5).fault, "memo line 2: text of 6 characters is longer than 5");
     EXPECT_EQ(format_memo({"one  ", "", "three", "   "}), "one\n\nthree");
+}
+
+
+// A text is judged eight bytes at a time: a control character or 127 is found at every
+// place and in texts of every length (shorter than eight too), and no other byte is.
+TEST(CellValues, EveryControlCharacterIsFoundWhereverItLies) {
+    for (std::size_t length = 1; length <= 20; ++length) {
+        // Blank, the lowest and highest typed bytes and code page 437's glyphs above 127.
+        std::string sound(length, ' ');
+        for (std::size_t i = 0; i < length; ++i) sound[i] = "\x20~\x80\xFF!Az"[i % 7];
+        EXPECT_EQ(text_fault(sound), "") << length;
+        for (std::size_t at = 0; at < length; ++at)
+            for (int bad : {0x00, 0x09, 0x1F, 0x7F}) {
+                std::string t = sound;
+                t[at] = static_cast<char>(bad);
+                char want[64];
+                std::snprintf(want, sizeof want, "control character 0x%02X in the text", bad);
+                EXPECT_EQ(text_fault(t), want) << "length " << length << ", at " << at;
+            }
+    }
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ desc=$(field Description)
 depends=$(field Depends)
 # Every library the programs link is in Depends, and every dependency is met here (the
 # scratch root has no libraries of its own, so the host's stand for the counter's).
-for lib in libc6 libncursesw6 libnettle8 libpq5; do
+# (ncurses is linked into revscout itself; the PDF library is its module's.)
+for lib in libc6 libnettle8 libpq5 libhpdf-2.3.0; do
   grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 IFS=, read -ra deps <<<"$depends"
@@ -175,6 +176,15 @@ status=$?
 [ $status -eq 1 ] && grep -q "Cannot Open ENGMAKE.*there is no directory $home/mistyped/DATA" "$work/named.err" ||
   fail "a DATA named that is not there: status $status, $(head -c 300 "$work/named.err")"
 [ ! -e "$home/mistyped" ] || fail "a DATA named that is not there was made"
+
+# A PDF print: the installed program finds its PDF module where the package put it.
+counter pdf "$answers
+Esc" --printer "pdf:$work/pdf"
+status=$?
+[ $status -eq 0 ] || fail "the PDF print ended with status $status: $(head -c 400 "$work/pdf.err")"
+ls "$work/pdf"/*.pdf >/dev/null 2>&1 || fail "the installed revscout made no PDF: $(grep -a -m2 'PDF' "$work/pdf.out")"
+[ -f "$root/usr/lib/revscout/modules/librevscout_pdf.so" ] || fail "the PDF module is not installed in /usr/lib/revscout/modules"
+sums >"$work/sums-before"  # the selection printed is in the history now
 
 # The installed revscout-catalog builds and checks the installed sample catalogue.
 catalogue=$root/usr/share/revscout/catalog
