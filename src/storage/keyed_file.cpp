@@ -37,7 +37,7 @@ std::string file_error_text(int code, const std::string& detail) {
     }
 }
 
-KeyedFile::Impl::Impl(FileSpec s) : spec(std::move(s)) {
+KeyedFile::Impl::Impl(FileSpec s, KeyedFile* owner) : self(owner), spec(std::move(s)) {
     rec_len = std::size_t{spec.record_size} + spec.memo_size;
     for (const KeySpec& k : spec.keys) key_len.push_back(keyed::encoded_length(k));
     buf.assign(rec_len, 0);
@@ -90,6 +90,14 @@ bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
 
 bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
     if (!checks.is_open()) return true;
+    // Many records: their values read in one go (a value that cannot be read is found
+    // again below, one at a time, and named).
+    std::vector<std::uint64_t> held(n > 1 ? n : 0);
+    if (n > 1 && checks.values(first, n, held.data())) {
+        std::size_t i = 0;
+        while (i < n && held[i] == RecordChecks::value_of(rec + i * rec_len, rec_len)) ++i;
+        if (i == n) return true;
+    }
     for (std::size_t i = 0; i < n; ++i)
         if (!checks.matches(first + i, rec + i * rec_len)) {
             std::uint64_t v = 0;
@@ -198,6 +206,8 @@ bool KeyedFile::Impl::load_late(std::size_t k, std::uint32_t counted, keyed::Key
 bool KeyedFile::Impl::load_keys(bool check_entries) {
     keys_ready = false;
     keys.clear();
+    // After a write of this object's own the key files are as trusted as before it.
+    if (check_entries || trusted.size() != spec.keys.size()) trusted.assign(spec.keys.size(), false);
     stale.assign(spec.keys.size(), true);  // until found sound
     key_differs.clear();
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
@@ -255,29 +265,75 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
     }
     for (std::size_t k = 0; k < spec.keys.size(); ++k)
         if (stale[k]) return fail(ferr::RebuildKeys);
+    for (std::size_t k = 0; k < nkeys && check_entries; ++k) trusted[k] = full[k] || digest(k);
     keys = std::move(loaded);
     keys_ready = true;
     return succeed();
 }
 
-bool KeyedFile::Impl::read_record(std::uint32_t p) {
+bool KeyedFile::Impl::read_scratch(std::uint32_t p) {
     if (p == 0 || p > records) return fail(ferr::Damaged, "a key names a record outside the data file");
     if (!data_pages_ok(std::uint64_t{p - 1} * rec_len, rec_len)) return false;
     if (!fileio::pread_full(data.get(), scratch.data(), rec_len, std::uint64_t{p - 1} * rec_len))
         return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
-    if (!records_pass(p - 1, 1, scratch.data())) return false;
+    return records_pass(p - 1, 1, scratch.data());
+}
+
+bool KeyedFile::Impl::read_record(std::uint32_t p) {
+    if (!read_scratch(p)) return false;
     std::memcpy(buf.data(), scratch.data(), rec_len);
     pos = p;
     return succeed();
 }
 
-bool KeyedFile::Impl::read_entry(std::int64_t idx) {
-    const keyed::KeyView& ix = keys[static_cast<std::size_t>(cur_key)];
-    const std::uint32_t p = ix.position(static_cast<std::uint32_t>(idx));
-    if (keys_damaged() || !read_record(p)) return false;
+bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
+    damage->clear();
+    const auto k = static_cast<std::size_t>(cur_key);
+    const keyed::KeyView& ix = keys[k];
+    const std::size_t kl = key_len[k], es = entry_size(k);
+    const std::uint8_t* at = ix.entry(static_cast<std::uint32_t>(idx));
+    if (keys_damaged()) return false;
+    entry_read.assign(at, at + es);
+    const std::uint32_t p = keyed::get_position(entry_read.data() + kl);
+    const std::string where = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p);
+    if (p == 0 || p > records) {
+        *damage = where + ", outside " + spec.name + ".DAT";
+        return false;
+    }
+    if (!read_scratch(p)) return false;
+    key_read.resize(kl);
+    keyed::encode_key(spec.keys[k], scratch.data(), key_read.data());
+    if (std::memcmp(key_read.data(), entry_read.data(), kl) != 0) {
+        *damage = where + ", which holds another key";
+        return false;
+    }
+    std::memcpy(buf.data(), scratch.data(), rec_len);
+    pos = p;
+    succeed();
+    anchor_at(Anchor::Entry, entry_read.data(), es);
     next_idx = idx + 1;
     prev_idx = idx - 1;
     return true;
+}
+
+bool KeyedFile::Impl::read_at_cursor(bool forward) {
+    if (cursor_err != ferr::None) {  // the cursor could not be placed: no read is an answer
+        const std::string why = cursor_text;
+        err = cursor_err;
+        text = why;
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (forward ? self->at_end() : self->at_start()) return fail(ferr::NotAvailable);
+        std::string damage;
+        if (read_entry(forward ? next_idx : prev_idx, &damage)) return true;
+        if (damage.empty()) return false;
+        if (attempt > 0) return fail(ferr::Damaged, damage + ", also as rebuilt");
+        const int key = cur_key;
+        if (!repair_key(static_cast<std::size_t>(key), damage)) return false;
+        cur_key = key;
+        restore_cursor();
+    }
 }
 
 void KeyedFile::Impl::place_cursor(std::uint32_t p) {
@@ -289,16 +345,19 @@ void KeyedFile::Impl::place_cursor(std::uint32_t p) {
     if (i < keys[k].count() && std::memcmp(keys[k].entry(i), e.data(), e.size()) == 0) {
         next_idx = std::int64_t{i} + 1;
         prev_idx = std::int64_t{i} - 1;
+        anchor_at(Anchor::Entry, e.data(), e.size());
     }
 }
 
 void KeyedFile::Impl::reset_cursor() {
     cur_key = -1;
+    cursor_err = ferr::None;
+    cursor_text.clear();
     next_idx = 0;
     prev_idx = -1;
 }
 
-KeyedFile::KeyedFile(FileSpec spec) : impl_(std::make_unique<Impl>(std::move(spec))) {}
+KeyedFile::KeyedFile(FileSpec spec) : impl_(std::make_unique<Impl>(std::move(spec), this)) {}
 KeyedFile::~KeyedFile() = default;
 
 const FileSpec& KeyedFile::spec() const { return impl_->spec; }
@@ -417,13 +476,20 @@ bool KeyedFile::get(int k) {
     const auto kk = static_cast<std::size_t>(k);
     std::vector<std::uint8_t> probe(m.key_len[kk]);
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
-    const keyed::KeyView& ix = m.keys[kk];
-    std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
-    const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
-    if (m.keys_damaged()) return false;
-    if (!hit) return m.fail(ferr::NotFound);
-    m.cur_key = k;
-    return m.read_entry(i);
+    for (int attempt = 0;; ++attempt) {
+        std::uint32_t i = 0, past = 0;
+        if (!m.find(kk, probe.data(), probe.size(), &i, &past)) return false;
+        const keyed::KeyView& ix = m.keys[kk];
+        const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
+        if (m.keys_damaged()) return false;
+        if (!hit) return m.fail(ferr::NotFound);
+        m.cur_key = k;
+        std::string damage;
+        if (m.read_entry(i, &damage)) return true;
+        if (damage.empty()) return false;
+        if (attempt > 0) return m.fail(ferr::Damaged, damage + ", also as rebuilt");
+        if (!m.repair_key(kk, damage)) return false;
+    }
 }
 
 bool KeyedFile::get_at(std::uint32_t pos) {
@@ -449,16 +515,24 @@ void KeyedFile::set_start(int k) {
     m.cur_key = k;
     m.next_idx = 0;
     m.prev_idx = std::int64_t{m.keys[static_cast<std::size_t>(k)].count()} - 1;
+    m.anchor_at(Impl::Anchor::Start, nullptr, 0);
     m.succeed();
 }
 
 // next() reads the first entry >= probe, previous() the last entry <= probe.
 void KeyedFile::Impl::position_at(int k, const std::uint8_t* probe, std::size_t n) {
-    const keyed::KeyView& ix = keys[static_cast<std::size_t>(k)];
+    std::uint32_t lower = 0, upper = 0;
+    if (!find(static_cast<std::size_t>(k), probe, n, &lower, &upper)) {
+        cur_key = k;  // the next read reports why
+        cursor_err = err == ferr::None ? ferr::Damaged : err;
+        cursor_text = text;
+        return;
+    }
     cur_key = k;
-    next_idx = ix.lower_bound(probe, n);
-    prev_idx = std::int64_t{ix.upper_bound(probe, n)} - 1;
-    if (!keys_damaged()) succeed();  // else the next read reports it
+    next_idx = lower;
+    prev_idx = std::int64_t{upper} - 1;
+    anchor_at(Anchor::Probe, probe, n);
+    succeed();
 }
 
 bool KeyedFile::Impl::key_ok(int k) {
@@ -488,16 +562,14 @@ bool KeyedFile::next() {
     Impl& m = *impl_;
     if (!m.usable()) return false;
     if (m.cur_key < 0) return m.fail(ferr::NotAvailable, "no key has been set");
-    if (at_end()) return m.fail(ferr::NotAvailable);
-    return m.read_entry(m.next_idx);
+    return m.read_at_cursor(true);
 }
 
 bool KeyedFile::previous() {
     Impl& m = *impl_;
     if (!m.usable()) return false;
     if (m.cur_key < 0) return m.fail(ferr::NotAvailable, "no key has been set");
-    if (at_start()) return m.fail(ferr::NotAvailable);
-    return m.read_entry(m.prev_idx);
+    return m.read_at_cursor(false);
 }
 
 bool KeyedFile::at_end() const {
@@ -518,6 +590,7 @@ void KeyedFile::skip(int n) {
     const std::int64_t count = m.keys[static_cast<std::size_t>(m.cur_key)].count();
     m.next_idx = std::clamp<std::int64_t>(m.next_idx + n, 0, count);
     m.prev_idx = std::clamp<std::int64_t>(m.prev_idx + n, -1, count - 1);
+    m.anchor_skip += n;
 }
 
 void KeyedFile::cache_hint(int k, double fraction) {
@@ -535,5 +608,8 @@ void KeyedFile::release_cache(int k) {
 void KeyedFile::set_write_hook(std::function<void(WriteStep)> hook) { impl_->hook = std::move(hook); }
 void KeyedFile::set_full_check_limit(std::size_t bytes) { impl_->full_check_limit = bytes; }
 void KeyedFile::open_without_repair() { impl_->repair_at_open = false; }
+void KeyedFile::on_key_repair(std::function<void(const std::string&)> notice) {
+    impl_->repair_notice = std::move(notice);
+}
 
 }  // namespace rs

@@ -293,6 +293,7 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
         return m.err == ferr::RebuildKeys && !m.key_differs.empty()
                    ? m.fail(ferr::Differs, m.key_differs + ", also as rebuilt" + RESTORE_HINT)
                    : false;
+    for (std::size_t k : todo) m.trusted[k] = true;  // made from the data file just now
     show(100);
     return true;
 }

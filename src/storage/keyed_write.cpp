@@ -212,6 +212,7 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     all.reserve((std::size_t{ix.count()} + 1) * es);
     std::uint64_t sum = 0;
     bool inserted = insert == nullptr;
+    std::vector<std::uint8_t> prev(es);
     auto put = [&](const std::uint8_t* e) {
         all.insert(all.end(), e, e + es);
         sum += keyed::entry_hash(e, es);
@@ -219,6 +220,13 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     for (std::uint32_t i = 0; i < ix.count(); ++i) {
         const std::uint8_t* e = ix.entry(i);
         if (ix.damaged()) return !keys_damaged();
+        // A whole rewrite carries no damage on: its entries must stand in order.
+        if (i > 0 && std::memcmp(prev.data(), e, es) >= 0) {
+            key_damage = spec.name + ".K" + std::to_string(k + 1) + ": entry " + std::to_string(i + 1) +
+                         " is out of order";
+            return fail(ferr::RebuildKeys);
+        }
+        std::memcpy(prev.data(), e, es);
         if (!inserted && std::memcmp(insert, e, es) < 0) {
             put(insert);
             inserted = true;
@@ -233,17 +241,55 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
 
 // True (with Duplicate set) when a unique key of rec is already held by a record other
 // than self.
-bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self) {
+bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self_pos) {
     for (std::size_t k = 0; k < spec.keys.size(); ++k) {
         if (!spec.keys[k].unique) continue;
         std::vector<std::uint8_t> probe(key_len[k]);
         keyed::encode_key(spec.keys[k], rec, probe.data());
-        const keyed::KeyView& ix = keys[k];
-        for (std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
-             i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0; ++i)
-            if (ix.position(i) != self) return !fail(ferr::Duplicate);
+        for (int attempt = 0;; ++attempt) {
+            std::uint32_t lower = 0, upper = 0;
+            if (!find(k, probe.data(), probe.size(), &lower, &upper)) return true;
+            // Each entry of the value is checked against its record: a damaged one is no
+            // clash, and no reason to refuse a name.
+            const keyed::KeyView& ix = keys[k];
+            std::string damage;
+            bool clash = false;
+            for (std::uint32_t i = lower; i < upper && damage.empty() && !clash; ++i) {
+                const std::uint32_t p = ix.position(i);
+                if (p == self_pos) continue;
+                if (p == 0 || p > records) {
+                    damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p) +
+                             ", outside " + spec.name + ".DAT";
+                } else if (!read_scratch(p)) {
+                    return true;
+                } else {
+                    std::vector<std::uint8_t> held(key_len[k]);
+                    keyed::encode_key(spec.keys[k], scratch.data(), held.data());
+                    if (held == probe) clash = true;
+                    else damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " +
+                                  std::to_string(p) + ", which holds another key";
+                }
+            }
+            if (keys_damaged()) return true;
+            if (clash) return !fail(ferr::Duplicate);
+            if (damage.empty()) break;
+            if (attempt > 0) return !fail(ferr::Damaged, damage + ", also as rebuilt");
+            if (!repair_key(k, damage)) return true;
+        }
     }
     return false;
+}
+
+bool KeyedFile::Impl::repair_after_write(std::uint32_t record_count) {
+    records = record_count;
+    const int key = cur_key;
+    if (!self->rebuild_keys()) return false;
+    cur_key = key;
+    if (repair_notice)
+        for (std::size_t k = 0; k < stale.size(); ++k)
+            if (stale[k])
+                repair_notice(key_damage + ": the key file was damaged and has been rebuilt from " + spec.name + ".DAT");
+    return true;
 }
 
 bool KeyedFile::create(const std::string& dir) {
@@ -288,14 +334,26 @@ bool KeyedFile::add() {
     m.step(WriteStep::DataFlushed);
     if (m.checks.is_open() && !m.checks.put(m.records, RecordChecks::value_of(m.buf.data(), m.rec_len)))
         return m.fail(ferr::WriteFailed, m.checks.error_text());
+    std::vector<bool> damaged(m.spec.keys.size(), false);
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> e = m.make_entry(k, m.buf.data(), new_pos);
         if (m.spec.key_lag == 0) {
             if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
         } else if (new_pos - m.keys[k].base.count() > m.spec.key_lag) {
             // Too far behind: the key file is written whole, with every record.
-            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) return false;
+            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) {
+                if (m.err != ferr::RebuildKeys) return false;
+                damaged[k] = true;
+            }
         }  // else the key file stays as it is; the open takes the new entry from the record
+    }
+    if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) {
+        // The record is written; the key files found damaged are made from the data file.
+        m.stale = damaged;
+        if (!m.repair_after_write(new_pos)) return false;
+        m.pos = new_pos;
+        m.place_cursor(new_pos);
+        return true;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);
@@ -328,13 +386,23 @@ bool KeyedFile::change() {
     m.step(WriteStep::DataFlushed);
     if (m.checks.is_open() && !m.checks.put(at - 1, RecordChecks::value_of(m.buf.data(), m.rec_len)))
         return m.fail(ferr::WriteFailed, m.checks.error_text());
+    std::vector<bool> damaged(m.spec.keys.size(), false);
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> before = m.make_entry(k, old.data(), at);
         std::vector<std::uint8_t> after = m.make_entry(k, m.buf.data(), at);
         if (before == after) continue;  // this key file still holds the truth
-        if (m.spec.key_lag == 0 ? !m.replace_entry(k, before.data(), after.data(), m.records)
-                                : !m.rewrite_key(k, before.data(), after.data(), m.records))
-            return false;
+        if (m.spec.key_lag == 0 ? m.replace_entry(k, before.data(), after.data(), m.records)
+                                : m.rewrite_key(k, before.data(), after.data(), m.records))
+            continue;
+        if (m.err != ferr::RebuildKeys) return false;
+        damaged[k] = true;
+    }
+    if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) {
+        m.stale = damaged;
+        if (!m.repair_after_write(m.records)) return false;
+        m.pos = at;
+        m.place_cursor(at);
+        return true;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);

@@ -129,6 +129,16 @@ bool RecordChecks::value(std::uint64_t i, std::uint64_t* v) {
     return true;
 }
 
+bool RecordChecks::values(std::uint64_t first, std::size_t n, std::uint64_t* out) {
+    if (!fd_.valid()) return fail("is not open");
+    std::vector<std::uint8_t> b(n * VALUE);
+    if (n > 0 && !fileio::pread_full(fd_.get(), b.data(), b.size(), HEADER + first * VALUE))
+        return fail(errno == 0 ? "holds no value for record " + std::to_string(first + n)
+                               : "cannot be read: " + fileio::errno_text(errno));
+    for (std::size_t i = 0; i < n; ++i) out[i] = get64(b.data() + i * VALUE);
+    return true;
+}
+
 bool RecordChecks::matches(std::uint64_t i, const std::uint8_t* record) {
     std::uint64_t v = 0;
     if (!value(i, &v)) return false;
