@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/record_io.h"
+#include "catalog/catalog.h"
 #include "mailing/mailing.h"
+#include "readers/check_key_files.h"
 #include "support/damage_rig.h"
 #include "support/screen_rows.h"
 #include "support/temp_data.h"
@@ -182,6 +184,45 @@ TEST(LongMailingList, ADamagedKeyFileEntryIsRebuiltWithANoticeAndTheNameFoundAsI
         const Bytes after = read_all(list.data + "/MAILLIST.K1");
         EXPECT_TRUE(sorted_entries(after));
         EXPECT_EQ(after.size(), HEADER + (NAMES + 5) * ENTRY) << "rebuilt with every name";
+    }
+    list.restore(list.k1);
+}
+
+// `check DATA` reads the key file entry by entry, which the program's open does not.
+TEST(LongMailingList, TheCheckOfDataNamesEachDamagedEntry) {
+    const LongList& list = LongList::get();
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"as built", [](Bytes&) {}, {}},
+        {"a bit of the third entry's key", [](Bytes& k) { k[HEADER + 2 * ENTRY] ^= 0x04; },
+         {"MAILLIST.K1: entry 3 names record 3, which holds another key", "MAILLIST.K1: entry 4 is out of order"}},
+        {"the third entry's position", [](Bytes& k) { set_position(k, 2, 41); },
+         {"MAILLIST.K1: entry 3 names record 41, which holds another key",
+          "MAILLIST.K1: entry 41 names record 41 a second time", "MAILLIST.K1: does not list record 3 of MAILLIST.DAT"}},
+        {"a position past the end", [](Bytes& k) { set_position(k, 2, 0x7FFFFF); },
+         {"MAILLIST.K1: entry 3 names record 8388607, outside the 70000 records of MAILLIST.DAT it lists",
+          "MAILLIST.K1: does not list record 3 of MAILLIST.DAT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes k1 = list.k1;
+        c.damage(k1);
+        list.restore(k1);
+        std::vector<tools::Fault> faults;
+        tools::check_key_files(list.data, faults);
+        std::vector<std::string> said;
+        for (const tools::Fault& f : faults) said.push_back(tools::format_fault(f));
+        std::vector<std::string> want = c.said;
+        if (!want.empty())
+            want.push_back("MAILLIST.K1: is damaged: remove it, and the program rebuilds it from MAILLIST.DAT at its "
+                           "next start");
+        std::sort(said.begin(), said.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(said, want);
+        EXPECT_EQ(read_all(list.data + "/MAILLIST.K1"), k1) << "the check wrote";
     }
     list.restore(list.k1);
 }
