@@ -210,6 +210,7 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
     if (check_entries || trusted.size() != spec.keys.size()) trusted.assign(spec.keys.size(), false);
     stale.assign(spec.keys.size(), true);  // until found sound
     key_differs.clear();
+    key_unopened.clear();
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
     // A key file recorded in the manifest is checked against it; any other one, when the
     // data file is small enough, entry by entry and against the data file's records.
@@ -259,6 +260,8 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
             loaded[k].base.open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
         stale[k] = !opened || (full[k] && loaded[k].base.entry_sum() != sums[k]) ||
                    (counted[k] < records && !load_late(k, counted[k], loaded[k]));
+        if (!opened && key_unopened.empty() && why.starts_with("cannot be opened"))
+            key_unopened = kp.substr(kp.find_last_of('/') + 1) + " " + why;
         const std::string_view differs = keyed::DIFFERS_AS_BUILT;
         if (!opened && digest(k) && key_differs.empty() && why.starts_with(differs))
             key_differs = kp.substr(kp.find_last_of('/') + 1) + why.substr(differs.size());

@@ -52,6 +52,8 @@ struct KeyedFile::Impl {
     std::vector<bool> stale;               // per key: found stale by the last load_keys
     std::string key_differs;               // the first of those that differs from its digest:
                                            // "ENGMAKE.K1 (page 1 differs)"; else empty
+    std::string key_unopened;              // the first key file that could not be opened,
+                                           // and why: "ENGMAKE.K1 cannot be opened: ..."
     std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
     std::vector<std::shared_ptr<const FileDigest>> key_digests;
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare

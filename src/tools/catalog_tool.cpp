@@ -3,6 +3,12 @@
 // of its trade (src/catalog, src/readers, src/chain).
 #include "tools/catalog_tool.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -146,10 +152,39 @@ bool in_directory(const std::string& file, const std::string& dir) {
     return fs::equivalent(parent, dir, ec);
 }
 
-}  // namespace
 
-int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// The paths a command names: SRC, DATA, OUT and a listing's FILE as the command gives
+// them.
+std::vector<std::string> path_arguments(const std::vector<std::string>& args) {
+    const std::string& cmd = args[0];
+    const std::size_t n = args.size();
+    if ((cmd == "build" || cmd == "dump") && n == 3) return {args[1], args[2]};
+    if ((cmd == "check" && n == 2) || ((cmd == "counter" || cmd == "sync") && n >= 2)) return {args[1]};
+    if (cmd == "history" || cmd == "mailing") {
+        const ListingArgs a = listing_args(args);
+        if (!a.usable) return {};
+        if (a.output.empty()) return {a.data};
+        return {a.data, a.output};
+    }
+    return {};
+}
+
+// A path that cannot even be looked at (a name over 255 bytes, a loop of links, a
+// directory on the way that may not be searched), or a directory that may not be read:
+// said with its reason before a command meets it. One that does not exist is each
+// command's to report (or to make).
+bool path_usable(const std::string& path, std::ostream& err) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+    } else if (!S_ISDIR(st.st_mode) || ::access(path.c_str(), R_OK | X_OK) == 0) {
+        return true;
+    }
+    err << "revscout-catalog: " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+}
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (args.empty()) {
         err << kUsage;
         return 2;
@@ -208,6 +243,31 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty())
+        for (const std::string& path : path_arguments(args))
+            if (!path_usable(path, err)) return 2;
+    // Every command reports its own failures; what one still meets unawares (a file
+    // system error on a path made from the ones given) is a message too, never an abort.
+    try {
+        const int status = run_command(args, out, err, progress);
+        if (!out.flush()) {
+            err << "revscout-catalog: cannot write the standard output\n";
+            return 1;
+        }
+        return status;
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "revscout-catalog: " << (e.path1().empty() ? std::string() : e.path1().string() + ": ")
+            << e.code().message() << "\n";
+    } catch (const std::exception& e) {
+        err << "revscout-catalog: " << e.what() << "\n";
+    }
+    return 1;
 }
 
 }  // namespace rs::tools

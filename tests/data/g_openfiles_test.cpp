@@ -431,6 +431,22 @@ TEST_F(OpenFiles, NoDataDirectoryStopsSayingWhereToStart) {
     }
 }
 
+// A file where DATA should be: the stop says that, not that the manifest is unreadable.
+TEST_F(OpenFiles, AFileInPlaceOfDataStopsSayingSo) {
+    const std::string data = dir.path() + "/DATA";
+    std::filesystem::rename(data, dir.path() + "/elsewhere");
+    std::ofstream(data) << "not a directory\n";
+    Context fresh{rt, data};
+    try {
+        G_OPENFILES(fresh);
+        ADD_FAILURE() << "the program went on without DATA";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()), "Cannot Open " + data + " - Error: " + data +
+                                                " is not a directory; move it out of the way and start RevScout in "
+                                                "the directory that holds DATA");
+    }
+}
+
 // A configuration of another length than built stops saying how long it is and should be;
 // one changed in place, which page differs.
 TEST_F(OpenFiles, AConfigurationThatDiffersStopsSayingHow) {
