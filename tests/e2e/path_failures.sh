@@ -66,6 +66,20 @@ else
 fi
 chmod 755 "$work/LOCKED"
 
+# A key file its user may not read: rebuilt, it keeps its mode, and the stop names the
+# file and the reason rather than asking for a rebuild again.
+mkdir "$work/run" && cp -r "$work/DATA" "$work/run/DATA" && printf 'Snap\n' >"$work/run/keys.txt"
+chmod 000 "$work/run/DATA/ENGMAKE.K1"
+as_user=()
+if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+  chmod o+x "$work" && chown -R nobody "$work/run" && as_user=(runuser -u nobody --)
+fi
+if [ "$(id -u)" != 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  cd "$work/run" || exit 1
+  expect 1 "ENGMAKE.K1 cannot be opened: Permission denied" "${as_user[@]}" "$bin" --keys keys.txt
+  cd / || exit 1
+fi
+
 # A directory as the key script, named or on standard input.
 cd "$work" || exit 1
 expect 2 "cannot read the key script '$work': Is a directory" "$bin" --keys "$work"
