@@ -27,7 +27,7 @@ std::string file_error_text(int code, const std::string& detail) {
         case ferr::NotFound: return with("Record not found");
         case ferr::Duplicate: return "Creates duplicate key";
         case ferr::RebuildKeys: return "Key files must be rebuilt";
-        case ferr::BadSize: return "Data file size is not a whole number of records";
+        case ferr::BadSize: return with("Data file size is not a whole number of records");
         case ferr::WrongRecord: return "Record has the wrong size";
         case ferr::WriteFailed: return with("Write failed");
         case ferr::Damaged: return with("File is damaged");
@@ -86,67 +86,6 @@ bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
     std::string why;
     if (data_check->check(data.get(), off, n, &why)) return true;
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
-}
-
-bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
-    if (!checks.is_open()) return true;
-    // Many records: their values read in one go (a value that cannot be read is found
-    // again below, one at a time, and named).
-    std::vector<std::uint64_t> held(n > 1 ? n : 0);
-    if (n > 1 && checks.values(first, n, held.data())) {
-        std::size_t i = 0;
-        while (i < n && held[i] == RecordChecks::value_of(rec + i * rec_len, rec_len)) ++i;
-        if (i == n) return true;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        if (!checks.matches(first + i, rec + i * rec_len)) {
-            std::uint64_t v = 0;
-            return checks_fail(checks.value(first + i, &v)
-                                   ? spec.name + ".DAT record " + std::to_string(first + i + 1) +
-                                         " differs from the one written (its check value in " + spec.name + ".CHK)"
-                                   : spec.name + ".DAT cannot be checked: " + checks.error_text());
-        }
-    return true;
-}
-
-bool KeyedFile::Impl::open_checks(bool dirty) {
-    const std::string file = spec.name + ".DAT";
-    if (!checks.open(checks_path(), static_cast<std::uint32_t>(rec_len))) {
-        if (!checks.missing()) return checks_fail(file + " cannot be checked: " + checks.error_text());
-        // A reader that writes nothing checks nothing it cannot find.
-        if (!repair_at_open) return true;
-        // A file kept before its records had check values: they are taken from it now.
-        // Where they cannot be written (a read-only DATA) the file goes on unchecked.
-        if (!checks.create_from(checks_path(), static_cast<std::uint32_t>(rec_len), data.get(), records))
-            checks.close();
-        return true;
-    }
-    std::uint64_t values = checks.count();
-    // An interrupted add wrote its record (whole: a partial one is cut off) before its
-    // value; an interrupted change was written again whole. Both get their values now.
-    std::vector<std::uint8_t> rec(rec_len);
-    auto put_value = [&](std::uint32_t p) {
-        if (!fileio::pread_full(data.get(), rec.data(), rec_len, std::uint64_t{p - 1} * rec_len))
-            return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
-        if (!checks.put(p - 1, RecordChecks::value_of(rec.data(), rec_len)))
-            return fail(ferr::WriteFailed, checks.error_text());
-        return true;
-    };
-    if (dirty && repair_at_open) {
-        if (records == values + 1) {
-            if (!put_value(records)) return false;
-            values = records;
-        }
-        if (redone != 0 && redone <= values && !put_value(redone)) return false;
-    }
-    // A reader that repairs nothing may meet a write in progress: its record written,
-    // its value not yet.
-    const bool in_progress = !repair_at_open && records == values + 1 && fileio::file_exists(dirty_path());
-    if (values != records && !in_progress)
-        return checks_fail(file + " holds " + std::to_string(records) + " records and " + spec.name + ".CHK " +
-                           std::to_string(values) + " check values: " +
-                           (records < values ? "records have been lost from its end" : "records were added by something else"));
-    return true;
 }
 
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
@@ -289,56 +228,6 @@ bool KeyedFile::Impl::read_record(std::uint32_t p) {
     return succeed();
 }
 
-bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
-    damage->clear();
-    const auto k = static_cast<std::size_t>(cur_key);
-    const keyed::KeyView& ix = keys[k];
-    const std::size_t kl = key_len[k], es = entry_size(k);
-    const std::uint8_t* at = ix.entry(static_cast<std::uint32_t>(idx));
-    if (keys_damaged()) return false;
-    entry_read.assign(at, at + es);
-    const std::uint32_t p = keyed::get_position(entry_read.data() + kl);
-    const std::string where = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p);
-    if (p == 0 || p > records) {
-        *damage = where + ", outside " + spec.name + ".DAT";
-        return false;
-    }
-    if (!read_scratch(p)) return false;
-    key_read.resize(kl);
-    keyed::encode_key(spec.keys[k], scratch.data(), key_read.data());
-    if (std::memcmp(key_read.data(), entry_read.data(), kl) != 0) {
-        *damage = where + ", which holds another key";
-        return false;
-    }
-    std::memcpy(buf.data(), scratch.data(), rec_len);
-    pos = p;
-    succeed();
-    anchor_at(Anchor::Entry, entry_read.data(), es);
-    next_idx = idx + 1;
-    prev_idx = idx - 1;
-    return true;
-}
-
-bool KeyedFile::Impl::read_at_cursor(bool forward) {
-    if (cursor_err != ferr::None) {  // the cursor could not be placed: no read is an answer
-        const std::string why = cursor_text;
-        err = cursor_err;
-        text = why;
-        return false;
-    }
-    for (int attempt = 0;; ++attempt) {
-        if (forward ? self->at_end() : self->at_start()) return fail(ferr::NotAvailable);
-        std::string damage;
-        if (read_entry(forward ? next_idx : prev_idx, &damage)) return true;
-        if (damage.empty()) return false;
-        if (attempt > 0) return fail(ferr::Damaged, damage + ", also as rebuilt");
-        const int key = cur_key;
-        if (!repair_key(static_cast<std::size_t>(key), damage)) return false;
-        cur_key = key;
-        restore_cursor();
-    }
-}
-
 void KeyedFile::Impl::place_cursor(std::uint32_t p) {
     if (cur_key < 0 || !keys_ready) return;
     const auto k = static_cast<std::size_t>(cur_key);
@@ -413,7 +302,16 @@ bool KeyedFile::open(const std::string& dir) {
         }
         if (size % m.rec_len == 0 && !m.redo_change(fd.get(), size)) return false;
     }
-    if (size % m.rec_len != 0) return m.fail(ferr::BadSize);
+    if (size % m.rec_len != 0) {
+        // A file the program writes says what to do: its whole records are still there.
+        if (m.spec.restore_hint.empty()) return m.fail(ferr::BadSize);
+        const std::uint64_t whole = size / m.rec_len;
+        return m.fail(ferr::BadSize, file + " ends in " + std::to_string(size % m.rec_len) +
+                                         " bytes of a record: cut it to " + std::to_string(whole * m.rec_len) +
+                                         " bytes to keep its " + std::to_string(whole) + " whole records (" +
+                                         m.spec.name + ".CHK then tells whether any were lost)" +
+                                         m.spec.restore_hint);
+    }
     if (size / m.rec_len > UINT32_MAX) return m.fail(ferr::Damaged, path + " holds too many records");
     m.records = static_cast<std::uint32_t>(size / m.rec_len);
     m.data = std::move(fd);

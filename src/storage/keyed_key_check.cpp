@@ -114,4 +114,107 @@ void KeyedFile::Impl::restore_cursor() {
     prev_idx = std::clamp<std::int64_t>(prev_idx + anchor_skip, -1, count - 1);
 }
 
+bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
+    damage->clear();
+    const auto k = static_cast<std::size_t>(cur_key);
+    const keyed::KeyView& ix = keys[k];
+    const std::size_t kl = key_len[k], es = entry_size(k);
+    const std::uint8_t* at = ix.entry(static_cast<std::uint32_t>(idx));
+    if (keys_damaged()) return false;
+    entry_read.assign(at, at + es);
+    const std::uint32_t p = keyed::get_position(entry_read.data() + kl);
+    const std::string where = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p);
+    if (p == 0 || p > records) {
+        *damage = where + ", outside " + spec.name + ".DAT";
+        return false;
+    }
+    if (!read_scratch(p)) return false;
+    key_read.resize(kl);
+    keyed::encode_key(spec.keys[k], scratch.data(), key_read.data());
+    if (std::memcmp(key_read.data(), entry_read.data(), kl) != 0) {
+        *damage = where + ", which holds another key";
+        return false;
+    }
+    std::memcpy(buf.data(), scratch.data(), rec_len);
+    pos = p;
+    succeed();
+    anchor_at(Anchor::Entry, entry_read.data(), es);
+    next_idx = idx + 1;
+    prev_idx = idx - 1;
+    return true;
+}
+
+bool KeyedFile::Impl::read_at_cursor(bool forward) {
+    if (cursor_err != ferr::None) {  // the cursor could not be placed: no read is an answer
+        const std::string why = cursor_text;
+        err = cursor_err;
+        text = why;
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        if (forward ? self->at_end() : self->at_start()) return fail(ferr::NotAvailable);
+        std::string damage;
+        if (read_entry(forward ? next_idx : prev_idx, &damage)) return true;
+        if (damage.empty()) return false;
+        if (attempt > 0) return fail(ferr::Damaged, damage + ", also as rebuilt");
+        const int key = cur_key;
+        if (!repair_key(static_cast<std::size_t>(key), damage)) return false;
+        cur_key = key;
+        restore_cursor();
+    }
+}
+
+// True (with Duplicate set) when a unique key of rec is already held by a record other
+// than self.
+bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self_pos) {
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+        if (!spec.keys[k].unique) continue;
+        std::vector<std::uint8_t> probe(key_len[k]);
+        keyed::encode_key(spec.keys[k], rec, probe.data());
+        for (int attempt = 0;; ++attempt) {
+            std::uint32_t lower = 0, upper = 0;
+            if (!find(k, probe.data(), probe.size(), &lower, &upper)) return true;
+            // Each entry of the value is checked against its record: a damaged one is no
+            // clash, and no reason to refuse a name.
+            const keyed::KeyView& ix = keys[k];
+            std::string damage;
+            bool clash = false;
+            for (std::uint32_t i = lower; i < upper && damage.empty() && !clash; ++i) {
+                const std::uint32_t p = ix.position(i);
+                if (p == self_pos) continue;
+                if (p == 0 || p > records) {
+                    damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p) +
+                             ", outside " + spec.name + ".DAT";
+                } else if (!read_scratch(p)) {
+                    return true;
+                } else {
+                    std::vector<std::uint8_t> held(key_len[k]);
+                    keyed::encode_key(spec.keys[k], scratch.data(), held.data());
+                    if (held == probe) clash = true;
+                    else damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " +
+                                  std::to_string(p) + ", which holds another key";
+                }
+            }
+            if (keys_damaged()) return true;
+            if (clash) return !fail(ferr::Duplicate);
+            if (damage.empty()) break;
+            if (attempt > 0) return !fail(ferr::Damaged, damage + ", also as rebuilt");
+            if (!repair_key(k, damage)) return true;
+        }
+    }
+    return false;
+}
+
+bool KeyedFile::Impl::repair_after_write(std::uint32_t record_count) {
+    records = record_count;
+    const int key = cur_key;
+    if (!self->rebuild_keys()) return false;
+    cur_key = key;
+    if (repair_notice)
+        for (std::size_t k = 0; k < stale.size(); ++k)
+            if (stale[k])
+                repair_notice(key_damage + ": the key file was damaged and has been rebuilt from " + spec.name + ".DAT");
+    return true;
+}
+
 }  // namespace rs

@@ -239,59 +239,6 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     return write_key_file(k, all.data(), all.size() / es, sum, record_count);
 }
 
-// True (with Duplicate set) when a unique key of rec is already held by a record other
-// than self.
-bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self_pos) {
-    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-        if (!spec.keys[k].unique) continue;
-        std::vector<std::uint8_t> probe(key_len[k]);
-        keyed::encode_key(spec.keys[k], rec, probe.data());
-        for (int attempt = 0;; ++attempt) {
-            std::uint32_t lower = 0, upper = 0;
-            if (!find(k, probe.data(), probe.size(), &lower, &upper)) return true;
-            // Each entry of the value is checked against its record: a damaged one is no
-            // clash, and no reason to refuse a name.
-            const keyed::KeyView& ix = keys[k];
-            std::string damage;
-            bool clash = false;
-            for (std::uint32_t i = lower; i < upper && damage.empty() && !clash; ++i) {
-                const std::uint32_t p = ix.position(i);
-                if (p == self_pos) continue;
-                if (p == 0 || p > records) {
-                    damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p) +
-                             ", outside " + spec.name + ".DAT";
-                } else if (!read_scratch(p)) {
-                    return true;
-                } else {
-                    std::vector<std::uint8_t> held(key_len[k]);
-                    keyed::encode_key(spec.keys[k], scratch.data(), held.data());
-                    if (held == probe) clash = true;
-                    else damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " +
-                                  std::to_string(p) + ", which holds another key";
-                }
-            }
-            if (keys_damaged()) return true;
-            if (clash) return !fail(ferr::Duplicate);
-            if (damage.empty()) break;
-            if (attempt > 0) return !fail(ferr::Damaged, damage + ", also as rebuilt");
-            if (!repair_key(k, damage)) return true;
-        }
-    }
-    return false;
-}
-
-bool KeyedFile::Impl::repair_after_write(std::uint32_t record_count) {
-    records = record_count;
-    const int key = cur_key;
-    if (!self->rebuild_keys()) return false;
-    cur_key = key;
-    if (repair_notice)
-        for (std::size_t k = 0; k < stale.size(); ++k)
-            if (stale[k])
-                repair_notice(key_damage + ": the key file was damaged and has been rebuilt from " + spec.name + ".DAT");
-    return true;
-}
-
 bool KeyedFile::create(const std::string& dir) {
     close();
     Impl& m = *impl_;

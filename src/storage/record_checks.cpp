@@ -119,6 +119,12 @@ std::uint64_t RecordChecks::count() const {
     return (static_cast<std::uint64_t>(st.st_size) - HEADER) / VALUE;
 }
 
+bool RecordChecks::ends_in_part() const {
+    struct stat st {};
+    return fd_.valid() && ::fstat(fd_.get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= HEADER &&
+           (static_cast<std::uint64_t>(st.st_size) - HEADER) % VALUE != 0;
+}
+
 bool RecordChecks::value(std::uint64_t i, std::uint64_t* v) {
     std::uint8_t b[VALUE];
     if (!fd_.valid()) return fail("is not open");
