@@ -208,12 +208,11 @@ bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self_p
 bool KeyedFile::Impl::repair_after_write(std::uint32_t record_count) {
     records = record_count;
     const int key = cur_key;
+    const std::vector<bool> damaged = stale;  // the rebuild's open resets it
     if (!self->rebuild_keys()) return false;
     cur_key = key;
-    if (repair_notice)
-        for (std::size_t k = 0; k < stale.size(); ++k)
-            if (stale[k])
-                repair_notice(key_damage + ": the key file was damaged and has been rebuilt from " + spec.name + ".DAT");
+    if (repair_notice && std::find(damaged.begin(), damaged.end(), true) != damaged.end())
+        repair_notice(key_damage + ": the key file was damaged and has been rebuilt from " + spec.name + ".DAT");
     return true;
 }
 
