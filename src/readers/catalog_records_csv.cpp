@@ -1,6 +1,8 @@
 // Streaming a file of fixed-length records to CSV, a record at a time.
 #include "readers/catalog_records_csv.h"
 
+#include "readers/catalog_readers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,7 +195,7 @@ int records_csv(const std::string& data, const std::string& name, std::uint32_t 
         err << "revscout-catalog: cannot write the listing\n";
         return 1;
     }
-    return failed || differ > 0 || (checked && values != whole) ? 1 : 0;
+    return failed || differ > 0 || (checked && values != whole) ? LISTED_WITH_FAULTS : 0;
 }
 
 }  // namespace rs::tools

@@ -223,7 +223,10 @@ int run_command(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         const TextCells text = a.as_typed ? TextCells::AsTyped : TextCells::Spreadsheet;
         auto listing = [&](std::ostream& to) { return (history ? history_csv : mailing_csv)(a.data, to, err, text); };
-        if (a.output.empty()) return listing(out);
+        if (a.output.empty()) {
+            const int status = listing(out);
+            return status == LISTED_WITH_FAULTS ? 1 : status;
+        }
         if (in_directory(a.output, a.data)) {
             err << "revscout-catalog: " << a.output << " is in " << a.data
                 << ", beside the files it lists; write the listing elsewhere\n";

@@ -408,6 +408,12 @@ TEST(Readers, RecordsThatFailTheirCheckValuesAreSaidAndStillListed) {
         if (!c.flip) {
             EXPECT_EQ(r.out, clean.out);
         }
+        // Into a file: written all the same, the same said.
+        const std::string file = (dir / "listing.csv").string();
+        const auto to_file = run_tool({c.command, "-o", file, (dir / "DATA").string()});
+        EXPECT_EQ(to_file.status, 1);
+        EXPECT_EQ(to_file.err, c.says);
+        EXPECT_EQ(testing::read_text(file), r.out);
     }
 }
 
