@@ -447,6 +447,19 @@ TEST_F(OpenFiles, AFileInPlaceOfDataStopsSayingSo) {
     }
 }
 
+// A DATA whose name cannot even be looked at says so, not that the manifest is missing.
+TEST_F(OpenFiles, ADataNameTooLongStopsSayingSo) {
+    const std::string data = dir.path() + "/" + std::string(300, 'd');
+    Context fresh{rt, data};
+    try {
+        G_OPENFILES(fresh);
+        ADD_FAILURE() << "the program went on without DATA";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "Cannot Open " + data + " - Error: " + data + " cannot be reached: File name too long");
+    }
+}
+
 // A configuration of another length than built stops saying how long it is and should be;
 // one changed in place, which page differs.
 TEST_F(OpenFiles, AConfigurationThatDiffersStopsSayingHow) {
