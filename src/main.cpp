@@ -232,7 +232,13 @@ int main(int argc, char** argv) {
     // Every failure the program foresees has its message and status; anything else that
     // reaches here (a file system error on the way) is a message too, never an abort.
     try {
-        return run_main(argc, argv);
+        const int status = run_main(argc, argv);
+        // What went to standard output (the screens a key script snaps) must have got there.
+        if (!std::cout.flush()) {
+            std::cerr << "revscout: cannot write the standard output\n";
+            return 1;
+        }
+        return status;
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << "revscout: " << (e.path1().empty() ? std::string() : e.path1().string() + ": ")
                   << e.code().message() << "\n";

@@ -18,11 +18,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # expect STATUSES SAYS COMMAND...: the command ends with one of the statuses (e.g. "2"
-# or "1 2") and its standard error holds SAYS and no abort.
+# or "1 2") and its standard error holds SAYS and no abort. Its standard output goes to
+# $to when set.
 expect() {
   local statuses=$1 says=$2
   shift 2
-  "$@" >"$work/out" 2>"$work/err"
+  "$@" >"${to:-$work/out}" 2>"$work/err"
   local status=$? ok=0 s
   for s in $statuses; do [ "$status" = "$s" ] && ok=1; done
   [ $ok = 1 ] || fail "$* ended with $status, not $statuses: $(head -c 300 "$work/err")"
@@ -84,6 +85,17 @@ fi
 cd "$work" || exit 1
 expect 2 "cannot read the key script '$work': Is a directory" "$bin" --keys "$work"
 expect 2 "cannot read the key script '-': Is a directory" "$bin" --keys - <"$work"
+
+# Standard output that cannot be written (a full disk): said, status 1.
+if [ -w /dev/full ]; then
+  printf 'Snap\n' >"$work/snap.txt"
+  mkdir -p "$work/full" && cp -r "$work/DATA" "$work/full/DATA" && cd "$work/full" || exit 1
+  to=/dev/full
+  expect 1 "revscout: cannot write the standard output" "$bin" --keys "$work/snap.txt"
+  expect 1 "revscout-catalog: cannot write the standard output" "$tool" help
+  expect 1 "cannot write the listing" "$tool" mailing "$work/DATA"
+  unset to
+fi
 cd / || exit 1
 
 if [ $failures -gt 0 ]; then
