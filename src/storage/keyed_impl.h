@@ -134,6 +134,9 @@ struct KeyedFile::Impl {
     bool read_at_cursor(bool forward);
 
     // Checking reads through a key (keyed_key_check.cpp).
+    // What is wrong with an entry of key k naming record p: outside the data file, or
+    // (inside) a record that holds another key.
+    std::string entry_damage(std::size_t k, std::uint32_t p, bool inside) const;
     // Does entry i of key k's key file (not its late entries) name a record of the data
     // file that holds the entry's key? False with the error set when the record cannot be
     // read; else *damage empty when it does, or saying what is wrong.

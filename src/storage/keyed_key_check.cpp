@@ -18,6 +18,11 @@
 
 namespace rs {
 
+std::string KeyedFile::Impl::entry_damage(std::size_t k, std::uint32_t p, bool inside) const {
+    return spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p) +
+           (inside ? ", which holds another key" : ", outside " + spec.name + ".DAT");
+}
+
 bool KeyedFile::Impl::base_entry_sound(std::size_t k, std::uint32_t i, std::string* damage) {
     damage->clear();
     const keyed::KeyIndex& ix = keys[k].base;
@@ -25,9 +30,8 @@ bool KeyedFile::Impl::base_entry_sound(std::size_t k, std::uint32_t i, std::stri
     std::vector<std::uint8_t> entry(ix.entry(i), ix.entry(i) + entry_size(k));
     if (keys_damaged()) return false;
     const std::uint32_t p = keyed::get_position(entry.data() + kl);
-    const std::string where = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p);
     if (p == 0 || p > records) {
-        *damage = where + ", outside " + spec.name + ".DAT";
+        *damage = entry_damage(k, p, false);
         return true;
     }
     check_rec.resize(rec_len);
@@ -37,7 +41,7 @@ bool KeyedFile::Impl::base_entry_sound(std::size_t k, std::uint32_t i, std::stri
     if (!records_pass(p - 1, 1, check_rec.data())) return false;
     std::vector<std::uint8_t> held(kl);
     keyed::encode_key(spec.keys[k], check_rec.data(), held.data());
-    if (std::memcmp(held.data(), entry.data(), kl) != 0) *damage = where + ", which holds another key";
+    if (std::memcmp(held.data(), entry.data(), kl) != 0) *damage = entry_damage(k, p, true);
     return true;
 }
 
@@ -123,16 +127,15 @@ bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
     if (keys_damaged()) return false;
     entry_read.assign(at, at + es);
     const std::uint32_t p = keyed::get_position(entry_read.data() + kl);
-    const std::string where = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p);
     if (p == 0 || p > records) {
-        *damage = where + ", outside " + spec.name + ".DAT";
+        *damage = entry_damage(k, p, false);
         return false;
     }
     if (!read_scratch(p)) return false;
     key_read.resize(kl);
     keyed::encode_key(spec.keys[k], scratch.data(), key_read.data());
     if (std::memcmp(key_read.data(), entry_read.data(), kl) != 0) {
-        *damage = where + ", which holds another key";
+        *damage = entry_damage(k, p, true);
         return false;
     }
     std::memcpy(buf.data(), scratch.data(), rec_len);
@@ -183,16 +186,14 @@ bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self_p
                 const std::uint32_t p = ix.position(i);
                 if (p == self_pos) continue;
                 if (p == 0 || p > records) {
-                    damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " + std::to_string(p) +
-                             ", outside " + spec.name + ".DAT";
+                    damage = entry_damage(k, p, false);
                 } else if (!read_scratch(p)) {
                     return true;
                 } else {
                     std::vector<std::uint8_t> held(key_len[k]);
                     keyed::encode_key(spec.keys[k], scratch.data(), held.data());
                     if (held == probe) clash = true;
-                    else damage = spec.name + ".K" + std::to_string(k + 1) + ": an entry names record " +
-                                  std::to_string(p) + ", which holds another key";
+                    else damage = entry_damage(k, p, true);
                 }
             }
             if (keys_damaged()) return true;
