@@ -379,7 +379,7 @@ bool KeyedFile::get(int k) {
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
     for (int attempt = 0;; ++attempt) {
         std::uint32_t i = 0, past = 0;
-        if (!m.find(kk, probe.data(), probe.size(), &i, &past)) return false;
+        if (!m.find(kk, probe.data(), probe.size(), &i, &past, true)) return false;
         const keyed::KeyView& ix = m.keys[kk];
         const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
         if (m.keys_damaged()) return false;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,16 +142,20 @@ struct KeyedFile::Impl {
     // file that holds the entry's key? False with the error set when the record cannot be
     // read; else *damage empty when it does, or saying what is wrong.
     bool base_entry_sound(std::size_t k, std::uint32_t i, std::string* damage);
-    // The same for the entries either side of where a search of key k's key file landed
-    // (at: its lower or upper bound): a search through a damaged entry lands beside it.
-    bool bound_sound(std::size_t k, std::uint32_t at, std::string* damage);
+    // The same for entries at (indexes into key k's key file; -1 and past the end are
+    // none, each looked at once): those either side of where a search landed, since a
+    // search through a damaged entry lands beside it.
+    bool bounds_sound(std::size_t k, std::initializer_list<std::uint32_t> at, std::string* damage);
     // Key k's key file found damaged (`damage` says how): rebuilt from the data file at
     // once and the repair_notice told, or, for a reader that writes nothing, Damaged.
     bool repair_key(std::size_t k, const std::string& damage);
     // Searches key k for probe (n bytes): *lower and *upper as KeyView's bounds. A key
     // file not trusted has the entries where the search landed checked; one found damaged
-    // is repaired and searched again. False with the error set.
-    bool find(std::size_t k, const std::uint8_t* probe, std::size_t n, std::uint32_t* lower, std::uint32_t* upper);
+    // is repaired and searched again. `hit_read`: only the lower bound is wanted (upper is
+    // set to it), and an entry found there is checked by the caller's read of it. False
+    // with the error set.
+    bool find(std::size_t k, const std::uint8_t* probe, std::size_t n, std::uint32_t* lower, std::uint32_t* upper,
+              bool hit_read = false);
     // The cursor put back at its anchor, after a rebuild of its key file.
     void restore_cursor();
     void anchor_at(Anchor kind, const std::uint8_t* bytes, std::size_t n);

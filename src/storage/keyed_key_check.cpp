@@ -45,10 +45,13 @@ bool KeyedFile::Impl::base_entry_sound(std::size_t k, std::uint32_t i, std::stri
     return true;
 }
 
-bool KeyedFile::Impl::bound_sound(std::size_t k, std::uint32_t at, std::string* damage) {
+bool KeyedFile::Impl::bounds_sound(std::size_t k, std::initializer_list<std::uint32_t> at, std::string* damage) {
     const std::uint32_t n = keys[k].base.count();
-    for (std::uint32_t i : {at - 1, at}) {  // at - 1 wraps past n when at is 0
-        if (i >= n) continue;
+    std::uint32_t done[4];
+    std::size_t seen = 0;
+    for (std::uint32_t i : at) {  // an index of -1 (from 0 - 1) wraps past n
+        if (i >= n || std::find(done, done + seen, i) != done + seen) continue;
+        if (seen < 4) done[seen++] = i;
         if (!base_entry_sound(k, i, damage)) return false;
         if (!damage->empty()) return true;
     }
@@ -69,18 +72,26 @@ bool KeyedFile::Impl::repair_key(std::size_t k, const std::string& damage) {
 }
 
 bool KeyedFile::Impl::find(std::size_t k, const std::uint8_t* probe, std::size_t n, std::uint32_t* lower,
-                           std::uint32_t* upper) {
+                           std::uint32_t* upper, bool hit_read) {
     for (int attempt = 0;; ++attempt) {
         const keyed::KeyView& ix = keys[k];
         std::string damage;
         if (!trusted[k]) {
-            const std::uint32_t lo = ix.base.lower_bound(probe, n), hi = ix.base.upper_bound(probe, n);
-            if (!bound_sound(k, lo, &damage)) return false;
-            if (damage.empty() && hi != lo && !bound_sound(k, hi, &damage)) return false;
+            const keyed::KeyIndex& base = ix.base;
+            const std::uint32_t lo = base.lower_bound(probe, n);
+            if (hit_read) {
+                // The entry found is checked when its record is read; a miss has both
+                // neighbours checked.
+                const bool hit = lo < base.count() && std::memcmp(base.entry(lo), probe, n) == 0;
+                if (!(hit ? bounds_sound(k, {lo - 1}, &damage) : bounds_sound(k, {lo - 1, lo}, &damage))) return false;
+            } else {
+                const std::uint32_t hi = base.upper_bound(probe, n);
+                if (!bounds_sound(k, {lo - 1, lo, hi - 1, hi}, &damage)) return false;
+            }
         }
         if (damage.empty()) {
             *lower = ix.lower_bound(probe, n);
-            *upper = ix.upper_bound(probe, n);
+            *upper = hit_read ? *lower : ix.upper_bound(probe, n);
             return !keys_damaged();
         }
         if (attempt > 0) return fail(ferr::Damaged, damage + ", also as rebuilt");
