@@ -73,9 +73,10 @@ struct KeyedFile::Impl {
     // `anchor_skip` entries.
     enum class Anchor { Start, Probe, Entry } anchor_kind = Anchor::Start;
     std::vector<std::uint8_t> anchor;
+    std::int64_t anchor_idx = -1;          // an entry read: its index, its bytes not taken yet
     std::int64_t anchor_skip = 0;
     std::vector<std::uint8_t> check_rec;   // a record read to check an entry against it
-    std::vector<std::uint8_t> entry_read, key_read;  // read_entry's, kept to save allocations
+    std::vector<std::uint8_t> key_read;    // read_entry's, kept to save allocations
     std::string key_damage;                // what rewrite_key found wrong
     int cursor_err = ferr::None;           // set_at could not place the cursor: why
     std::string cursor_text;

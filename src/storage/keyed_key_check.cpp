@@ -85,8 +85,11 @@ bool KeyedFile::Impl::find(std::size_t k, const std::uint8_t* probe, std::size_t
                 const bool hit = lo < base.count() && std::memcmp(base.entry(lo), probe, n) == 0;
                 if (!(hit ? bounds_sound(k, {lo - 1}, &damage) : bounds_sound(k, {lo - 1, lo}, &damage))) return false;
             } else {
+                // The entries between the bounds are checked as they are read (a cursor
+                // reads lo forward or hi - 1 back; a unique key's clash reads them all):
+                // the ones just outside are checked here.
                 const std::uint32_t hi = base.upper_bound(probe, n);
-                if (!bounds_sound(k, {lo - 1, lo, hi - 1, hi}, &damage)) return false;
+                if (!bounds_sound(k, {lo - 1, hi}, &damage)) return false;
             }
         }
         if (damage.empty()) {
@@ -101,6 +104,7 @@ bool KeyedFile::Impl::find(std::size_t k, const std::uint8_t* probe, std::size_t
 
 void KeyedFile::Impl::anchor_at(Anchor kind, const std::uint8_t* bytes, std::size_t n) {
     anchor_kind = kind;
+    anchor_idx = -1;
     anchor.assign(bytes, bytes + n);
     anchor_skip = 0;
     cursor_err = ferr::None;
@@ -133,11 +137,11 @@ bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
     damage->clear();
     const auto k = static_cast<std::size_t>(cur_key);
     const keyed::KeyView& ix = keys[k];
-    const std::size_t kl = key_len[k], es = entry_size(k);
+    const std::size_t kl = key_len[k];
+    // Valid until the index is next looked at: reading the record does not.
     const std::uint8_t* at = ix.entry(static_cast<std::uint32_t>(idx));
     if (keys_damaged()) return false;
-    entry_read.assign(at, at + es);
-    const std::uint32_t p = keyed::get_position(entry_read.data() + kl);
+    const std::uint32_t p = keyed::get_position(at + kl);
     if (p == 0 || p > records) {
         *damage = entry_damage(k, p, false);
         return false;
@@ -145,14 +149,18 @@ bool KeyedFile::Impl::read_entry(std::int64_t idx, std::string* damage) {
     if (!read_scratch(p)) return false;
     key_read.resize(kl);
     keyed::encode_key(spec.keys[k], scratch.data(), key_read.data());
-    if (std::memcmp(key_read.data(), entry_read.data(), kl) != 0) {
+    if (std::memcmp(key_read.data(), at, kl) != 0) {
         *damage = entry_damage(k, p, true);
         return false;
     }
     std::memcpy(buf.data(), scratch.data(), rec_len);
     pos = p;
     succeed();
-    anchor_at(Anchor::Entry, entry_read.data(), es);
+    // The entry's bytes are taken for the anchor only if a repair needs them.
+    anchor_kind = Anchor::Entry;
+    anchor_idx = idx;
+    anchor_skip = 0;
+    cursor_err = ferr::None;
     next_idx = idx + 1;
     prev_idx = idx - 1;
     return true;
@@ -172,6 +180,12 @@ bool KeyedFile::Impl::read_at_cursor(bool forward) {
         if (damage.empty()) return false;
         if (attempt > 0) return fail(ferr::Damaged, damage + ", also as rebuilt");
         const int key = cur_key;
+        // The entry last read, from the key file as it stands, before it is rebuilt.
+        if (anchor_kind == Anchor::Entry && anchor_idx >= 0) {
+            const std::uint8_t* e = keys[static_cast<std::size_t>(key)].entry(static_cast<std::uint32_t>(anchor_idx));
+            anchor.assign(e, e + entry_size(static_cast<std::size_t>(key)));
+            anchor_idx = -1;
+        }
         if (!repair_key(static_cast<std::size_t>(key), damage)) return false;
         cur_key = key;
         restore_cursor();
