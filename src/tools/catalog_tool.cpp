@@ -163,7 +163,8 @@ std::vector<std::string> path_arguments(const std::vector<std::string>& args) {
     const std::string& cmd = args[0];
     const std::size_t n = args.size();
     if ((cmd == "build" || cmd == "dump") && n == 3) return {args[1], args[2]};
-    if ((cmd == "check" && n == 2) || ((cmd == "counter" || cmd == "sync") && n >= 2)) return {args[1]};
+    if ((cmd == "check" && n == 2) || (cmd == "counter" && n >= 2) || (cmd == "publish" && n == 3)) return {args[1]};
+    if (cmd == "sync" && n >= 3) return {args[n - 2]};  // sync [--catalogue DIGEST] DATA CONNINFO
     if (cmd == "history" || cmd == "mailing") {
         const ListingArgs a = listing_args(args);
         if (!a.usable) return {};

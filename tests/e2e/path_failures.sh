@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Paths no command can use end with a message naming the path and the reason, and
 # status 1 or 2, never an abort: a path component over 255 bytes given to every command
-# of revscout-catalog, a DATA the user may not read given to check, a directory given to
+# of revscout-catalog that names one, a DATA the user may not read given to check, a directory given to
 # revscout as its key script, a name whose DATA.tmp beside it would be too long.
 # Usage: path_failures.sh BUILD_DIR SOURCE_DIR
 set -u
@@ -45,6 +45,8 @@ expect 2 "$too_long" "$tool" dump "$work/DATA" "$work/$long"
 expect 2 "$too_long" "$tool" counter "$work/$long"
 expect 2 "$too_long" "$tool" counter "$work/$long" north
 expect 2 "$too_long" "$tool" sync "$work/$long" "host=/nonexistent dbname=chain"
+expect 2 "$too_long" "$tool" sync --catalogue 0123 "$work/$long" "host=/nonexistent dbname=chain"
+expect 2 "$too_long" "$tool" publish "$work/$long" "host=/nonexistent dbname=chain"
 [ -e "$work/NEW" ] && fail "a build from a source it could not read made DATA"
 
 # A name that fits, but not with ".tmp" or ".old" after it: said, nothing made.
