@@ -3,11 +3,16 @@
 // statuses: 0 ended by itself, 1 stopped (message on standard error), 2 bad option or
 // script, 3 the key script ran out of keys, 130 ended at Ctrl+C, 128 + the signal for
 // SIGINT, SIGTERM and SIGHUP.
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -77,6 +82,27 @@ bool is_dir(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The whole of a key script: from the file, or standard input for "-". False with *why
+// (the system's reason) when it cannot be read: a directory, a file it may not read.
+bool read_script(const std::string& name, std::string* text, std::string* why) {
+    const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) *why = std::strerror(errno);
+            if (fd != STDIN_FILENO) ::close(fd);
+            return n == 0;
+        }
+        text->append(block, static_cast<std::size_t>(n));
+    }
+}
+
 // Runs the program; a stop's message goes into `stopped`.
 int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, const rs::Printer& printer,
         const std::string& data, const std::string& help, rs::KeyScript* script, bool terminal,
@@ -100,9 +126,7 @@ int run(rs::Keyboard& keyboard, rs::Display& display, const rs::Clock& clock, co
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_main(int argc, char** argv) {
     Options opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -158,14 +182,9 @@ int main(int argc, char** argv) {
 
     std::optional<rs::KeyScript> script;
     if (opt.keys) {
-        std::string text;
-        if (*opt.keys == "-") {
-            text.assign(std::istreambuf_iterator<char>(std::cin), {});
-        } else {
-            std::ifstream in(*opt.keys, std::ios::binary);
-            if (!in) return usage_error("cannot read the key script '" + *opt.keys + "'");
-            text.assign(std::istreambuf_iterator<char>(in), {});
-        }
+        std::string text, why;
+        if (!read_script(*opt.keys, &text, &why))
+            return usage_error("cannot read the key script '" + *opt.keys + "': " + why);
         rs::ScriptError err;
         script = rs::KeyScript::parse(text, &err);
         if (!script) {
@@ -205,4 +224,26 @@ int main(int argc, char** argv) {
     }
     if (!stopped.empty()) std::cerr << "revscout: " << stopped << "\n";
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the program foresees has its message and status; anything else that
+    // reaches here (a file system error on the way) is a message too, never an abort.
+    try {
+        const int status = run_main(argc, argv);
+        // What went to standard output (the screens a key script snaps) must have got there.
+        if (!std::cout.flush()) {
+            std::cerr << "revscout: cannot write the standard output\n";
+            return 1;
+        }
+        return status;
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << "revscout: " << (e.path1().empty() ? std::string() : e.path1().string() + ": ")
+                  << e.code().message() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "revscout: " << e.what() << "\n";
+    }
+    return 1;
 }

@@ -256,6 +256,14 @@ int counter_command(const std::string& data, const std::string* name, std::ostre
             << COUNTER_NAME_FILE << " first to name it anew)\n";
         return 1;
     }
+    // A name is given to a DATA, not to any directory named by mistake: one a catalogue
+    // was built into holds its manifest and its data files.
+    struct stat st {};
+    if (::stat((data + "/REVSCOUT.SUM").c_str(), &st) != 0 && ::stat((data + "/CAMFILE.DAT").c_str(), &st) != 0) {
+        err << "revscout-catalog: " << data << " is not a DATA directory (it holds neither REVSCOUT.SUM nor "
+            << "CAMFILE.DAT); the name is not set\n";
+        return 2;
+    }
     DirLock lock;
     if (!lock.lock(data)) {
         err << "revscout-catalog: " << lock.message() << "; the name is not set\n";

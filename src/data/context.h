@@ -21,13 +21,17 @@ struct Context : Globals {
     Context(Runtime& runtime, std::string data_directory) : rt(runtime), data_dir(std::move(data_directory)) {
         // A read that fails because a file is damaged or unreadable stops the program,
         // as a file that cannot be opened does.
-        for (TableBase* t : tables())
+        for (TableBase* t : tables()) {
+            // A key file found damaged by a read is rebuilt there and then; the user is
+            // told, since a disk that damages one file may damage others.
+            t->file().on_key_repair([this](const std::string& what) { rt.notify(what); });
             t->on_read_failure([this](TableBase& f) {
                 // A page line of the manifest that fails its own check blames no file.
                 if (f.file().expected_content_damaged())
                     for (;;) rt.stop("Cannot Read " + std::string(MANIFEST_NAME) + " - Error: " + MANIFEST_DAMAGED);
                 for (;;) rt.stop("Cannot Read " + f.name() + " - Error: " + f.error_text());
             });
+        }
     }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;

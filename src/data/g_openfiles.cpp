@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -125,6 +126,14 @@ void G_OPENFILES(Context& ctx) {
     Form notice(rt, {1, 1, 25, 80}, 0x0F);
     declare_notice_screen(notice);
     notice.open();
+    // DATA itself a file (or anything but a directory): said as such, not blamed on the
+    // first file looked for inside it.
+    struct stat st {};
+    if (::stat(ctx.data_dir.c_str(), &st) != 0 && errno != ENOENT && errno != ENOTDIR)
+        refuse(rt, ctx.data_dir, ctx.data_dir + " cannot be reached: " + fileio::errno_text(errno));
+    if (::stat(ctx.data_dir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        refuse(rt, ctx.data_dir, ctx.data_dir + " is not a directory; move it out of the way and start RevScout in "
+                                                 "the directory that holds DATA");
     // Every catalogue file is compared with the manifest written when DATA was built.
     Manifest manifest;
     std::string why;

@@ -14,10 +14,15 @@
 
 namespace rs::tools {
 
+// What a listing returns when every row is listed but some records fail their check
+// values (NAME.CHK), or the check file does not fit the records: each is said on `err`,
+// and the command's exit status is 1, the listing kept all the same.
+constexpr int LISTED_WITH_FAULTS = 3;
+
 // HISTORY.DAT of DATA. Dates (RUN_DATE) as YYYY-MM-DD and times (RUN_TIME) as HH:MM,
 // both empty when nothing had been printed; codes as numbers. A DATA without a
 // HISTORY.DAT gives the header row alone. Exit status 0, 1 when the file cannot be
-// read, 2 when DATA is not a directory.
+// read, 2 when DATA is not a directory, LISTED_WITH_FAULTS as above.
 int history_csv(const std::string& data, std::ostream& out, std::ostream& err,
                 TextCells text = TextCells::Spreadsheet);
 

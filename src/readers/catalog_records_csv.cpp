@@ -1,6 +1,8 @@
 // Streaming a file of fixed-length records to CSV, a record at a time.
 #include "readers/catalog_records_csv.h"
 
+#include "readers/catalog_readers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "storage/keyed_io.h"
+#include "storage/record_checks.h"
 #include "catalog/cell_values.h"
 #include "catalog/csv.h"
 
@@ -116,6 +119,33 @@ int records_csv(const std::string& data, const std::string& name, std::uint32_t 
             piece += '\n';
         }
     };
+    // The records' check values, where the file has them: a record that fails its value
+    // is listed as it stands and said, and the status is 1.
+    const std::string chk = name.substr(0, name.rfind('.')) + ".CHK";
+    RecordChecks checks;
+    const bool checked = checks.open(RecordChecks::path_for(path), static_cast<std::uint32_t>(record_size), false);
+    if (!checked && !checks.missing()) {
+        err << "revscout-catalog: " << chk << " " << checks.error_text().substr(chk.size() + 1)
+            << "; the records of " << name << " cannot be checked\n";
+    }
+    const std::uint64_t values = checked ? checks.count() : 0;
+    std::uint64_t differ = 0;
+    bool failed = !checked && !checks.missing();
+    std::vector<std::uint64_t> held_values;
+    auto check_block = [&](std::uint64_t first, std::size_t count) {
+        if (!checked || first >= values) return;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, values - first));
+        held_values.resize(n);
+        if (!checks.values(first, n, held_values.data())) {
+            err << "revscout-catalog: " << chk << " " << checks.error_text() << "\n";
+            failed = true;
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (held_values[i] != RecordChecks::value_of(chunk.data() + i * record_size, record_size) && ++differ <= 10)
+                err << "revscout-catalog: " << name << " record " << first + i + 1
+                    << " differs from the one written (its check value in " << chk << "); it is listed as it stands\n";
+    };
     std::uint64_t whole = 0;
     std::size_t held = 0;  // bytes of chunk read and not yet listed
     for (bool end = false; !end;) {
@@ -134,6 +164,7 @@ int records_csv(const std::string& data, const std::string& name, std::uint32_t 
             held += static_cast<std::size_t>(got);
         }
         const std::size_t records = held / record_size;
+        check_block(whole, records);
         const std::size_t share = (records + pieces - 1) / pieces;
         std::vector<std::thread> helpers;
         for (unsigned t = 1; t < pieces && t * share < records; ++t)
@@ -151,12 +182,20 @@ int records_csv(const std::string& data, const std::string& name, std::uint32_t 
     if (held > 0)
         err << "revscout-catalog: " << name << " ends in a partial record of " << held << " of " << record_size
             << " bytes after record " << whole << " (a write cut short); it is not listed\n";
+    if (differ > 10) err << "revscout-catalog: " << differ - 10 << " more records of " << name << " differ\n";
+    if (checked && values != whole)
+        err << "revscout-catalog: " << name << " holds " << whole << " records and " << chk << " " << values
+            << " check values: "
+            << (whole < values              ? "records have been lost from its end"
+                : checks.ends_in_part()     ? chk + " has been cut short"
+                                            : chk + " has been cut short, or records were added without their values")
+            << "\n";
     out.flush();
     if (!out) {
         err << "revscout-catalog: cannot write the listing\n";
         return 1;
     }
-    return 0;
+    return failed || differ > 0 || (checked && values != whole) ? LISTED_WITH_FAULTS : 0;
 }
 
 }  // namespace rs::tools

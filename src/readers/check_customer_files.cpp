@@ -47,7 +47,9 @@ void check_one(const std::string& data, const std::string& name, std::uint32_t r
     if (values != records)
         fault(file, "holds " + std::to_string(records) + " records and " + chk + " " + std::to_string(values) +
                         " check values: " +
-                        (records < values ? "records have been lost from its end" : "records were added without them"));
+                        (records < values       ? "records have been lost from its end"
+                         : checks.ends_in_part() ? chk + " has been cut short"
+                                                 : chk + " has been cut short, or records were added without their values"));
     // Every record in pieces of about 1 MiB.
     const std::uint64_t per = std::max<std::uint64_t>(1, (std::uint64_t{1} << 20) / record);
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(per, std::max<std::uint64_t>(records, 1)) * record));

@@ -2,6 +2,8 @@
 // descriptor (so that the mode it is made with is the one it keeps), then renamed.
 #include "readers/private_listing.h"
 
+#include "readers/catalog_readers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,7 +97,8 @@ int write_private_listing(const std::string& file, std::ostream& err,
         drop();
         return cannot(buf.error());
     }
-    if (status != 0) {
+    // Every row listed, some of them failing their check values: kept, and said.
+    if (status != 0 && status != LISTED_WITH_FAULTS) {
         drop();
         err << "revscout-catalog: " << file << " not written\n";
         return status;
@@ -112,7 +115,7 @@ int write_private_listing(const std::string& file, std::ostream& err,
         return cannot(e);
     }
     (void)fileio::fsync_dir(dir.string());
-    return 0;
+    return status == LISTED_WITH_FAULTS ? 1 : 0;
 }
 
 }  // namespace rs::tools

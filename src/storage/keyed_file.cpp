@@ -27,7 +27,7 @@ std::string file_error_text(int code, const std::string& detail) {
         case ferr::NotFound: return with("Record not found");
         case ferr::Duplicate: return "Creates duplicate key";
         case ferr::RebuildKeys: return "Key files must be rebuilt";
-        case ferr::BadSize: return "Data file size is not a whole number of records";
+        case ferr::BadSize: return with("Data file size is not a whole number of records");
         case ferr::WrongRecord: return "Record has the wrong size";
         case ferr::WriteFailed: return with("Write failed");
         case ferr::Damaged: return with("File is damaged");
@@ -37,7 +37,7 @@ std::string file_error_text(int code, const std::string& detail) {
     }
 }
 
-KeyedFile::Impl::Impl(FileSpec s) : spec(std::move(s)) {
+KeyedFile::Impl::Impl(FileSpec s, KeyedFile* owner) : self(owner), spec(std::move(s)) {
     rec_len = std::size_t{spec.record_size} + spec.memo_size;
     for (const KeySpec& k : spec.keys) key_len.push_back(keyed::encoded_length(k));
     buf.assign(rec_len, 0);
@@ -86,59 +86,6 @@ bool KeyedFile::Impl::data_pages_ok(std::uint64_t off, std::uint64_t n) {
     std::string why;
     if (data_check->check(data.get(), off, n, &why)) return true;
     return fail(ferr::Differs, data_check->name() + ", " + why + RESTORE_HINT);
-}
-
-bool KeyedFile::Impl::records_pass(std::uint32_t first, std::size_t n, const std::uint8_t* rec) {
-    if (!checks.is_open()) return true;
-    for (std::size_t i = 0; i < n; ++i)
-        if (!checks.matches(first + i, rec + i * rec_len)) {
-            std::uint64_t v = 0;
-            return checks_fail(checks.value(first + i, &v)
-                                   ? spec.name + ".DAT record " + std::to_string(first + i + 1) +
-                                         " differs from the one written (its check value in " + spec.name + ".CHK)"
-                                   : spec.name + ".DAT cannot be checked: " + checks.error_text());
-        }
-    return true;
-}
-
-bool KeyedFile::Impl::open_checks(bool dirty) {
-    const std::string file = spec.name + ".DAT";
-    if (!checks.open(checks_path(), static_cast<std::uint32_t>(rec_len))) {
-        if (!checks.missing()) return checks_fail(file + " cannot be checked: " + checks.error_text());
-        // A reader that writes nothing checks nothing it cannot find.
-        if (!repair_at_open) return true;
-        // A file kept before its records had check values: they are taken from it now.
-        // Where they cannot be written (a read-only DATA) the file goes on unchecked.
-        if (!checks.create_from(checks_path(), static_cast<std::uint32_t>(rec_len), data.get(), records))
-            checks.close();
-        return true;
-    }
-    std::uint64_t values = checks.count();
-    // An interrupted add wrote its record (whole: a partial one is cut off) before its
-    // value; an interrupted change was written again whole. Both get their values now.
-    std::vector<std::uint8_t> rec(rec_len);
-    auto put_value = [&](std::uint32_t p) {
-        if (!fileio::pread_full(data.get(), rec.data(), rec_len, std::uint64_t{p - 1} * rec_len))
-            return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
-        if (!checks.put(p - 1, RecordChecks::value_of(rec.data(), rec_len)))
-            return fail(ferr::WriteFailed, checks.error_text());
-        return true;
-    };
-    if (dirty && repair_at_open) {
-        if (records == values + 1) {
-            if (!put_value(records)) return false;
-            values = records;
-        }
-        if (redone != 0 && redone <= values && !put_value(redone)) return false;
-    }
-    // A reader that repairs nothing may meet a write in progress: its record written,
-    // its value not yet.
-    const bool in_progress = !repair_at_open && records == values + 1 && fileio::file_exists(dirty_path());
-    if (values != records && !in_progress)
-        return checks_fail(file + " holds " + std::to_string(records) + " records and " + spec.name + ".CHK " +
-                           std::to_string(values) + " check values: " +
-                           (records < values ? "records have been lost from its end" : "records were added by something else"));
-    return true;
 }
 
 bool KeyedFile::Impl::scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn) {
@@ -198,8 +145,11 @@ bool KeyedFile::Impl::load_late(std::size_t k, std::uint32_t counted, keyed::Key
 bool KeyedFile::Impl::load_keys(bool check_entries) {
     keys_ready = false;
     keys.clear();
+    // After a write of this object's own the key files are as trusted as before it.
+    if (check_entries || trusted.size() != spec.keys.size()) trusted.assign(spec.keys.size(), false);
     stale.assign(spec.keys.size(), true);  // until found sound
     key_differs.clear();
+    key_unopened.clear();
     if (fileio::file_exists(dirty_path())) return fail(ferr::RebuildKeys);
     // A key file recorded in the manifest is checked against it; any other one, when the
     // data file is small enough, entry by entry and against the data file's records.
@@ -249,35 +199,33 @@ bool KeyedFile::Impl::load_keys(bool check_entries) {
             loaded[k].base.open(kp, expect, full[k], spec.keys[k].unique ? key_len[k] : 0, &why, digest(k));
         stale[k] = !opened || (full[k] && loaded[k].base.entry_sum() != sums[k]) ||
                    (counted[k] < records && !load_late(k, counted[k], loaded[k]));
+        if (!opened && key_unopened.empty() && why.starts_with("cannot be opened"))
+            key_unopened = kp.substr(kp.find_last_of('/') + 1) + " " + why;
         const std::string_view differs = keyed::DIFFERS_AS_BUILT;
         if (!opened && digest(k) && key_differs.empty() && why.starts_with(differs))
             key_differs = kp.substr(kp.find_last_of('/') + 1) + why.substr(differs.size());
     }
     for (std::size_t k = 0; k < spec.keys.size(); ++k)
         if (stale[k]) return fail(ferr::RebuildKeys);
+    for (std::size_t k = 0; k < nkeys && check_entries; ++k) trusted[k] = full[k] || digest(k);
     keys = std::move(loaded);
     keys_ready = true;
     return succeed();
 }
 
-bool KeyedFile::Impl::read_record(std::uint32_t p) {
+bool KeyedFile::Impl::read_scratch(std::uint32_t p) {
     if (p == 0 || p > records) return fail(ferr::Damaged, "a key names a record outside the data file");
     if (!data_pages_ok(std::uint64_t{p - 1} * rec_len, rec_len)) return false;
     if (!fileio::pread_full(data.get(), scratch.data(), rec_len, std::uint64_t{p - 1} * rec_len))
         return fail(ferr::Damaged, "cannot read record " + std::to_string(p) + ": " + fileio::errno_text(errno));
-    if (!records_pass(p - 1, 1, scratch.data())) return false;
+    return records_pass(p - 1, 1, scratch.data());
+}
+
+bool KeyedFile::Impl::read_record(std::uint32_t p) {
+    if (!read_scratch(p)) return false;
     std::memcpy(buf.data(), scratch.data(), rec_len);
     pos = p;
     return succeed();
-}
-
-bool KeyedFile::Impl::read_entry(std::int64_t idx) {
-    const keyed::KeyView& ix = keys[static_cast<std::size_t>(cur_key)];
-    const std::uint32_t p = ix.position(static_cast<std::uint32_t>(idx));
-    if (keys_damaged() || !read_record(p)) return false;
-    next_idx = idx + 1;
-    prev_idx = idx - 1;
-    return true;
 }
 
 void KeyedFile::Impl::place_cursor(std::uint32_t p) {
@@ -289,16 +237,19 @@ void KeyedFile::Impl::place_cursor(std::uint32_t p) {
     if (i < keys[k].count() && std::memcmp(keys[k].entry(i), e.data(), e.size()) == 0) {
         next_idx = std::int64_t{i} + 1;
         prev_idx = std::int64_t{i} - 1;
+        anchor_at(Anchor::Entry, e.data(), e.size());
     }
 }
 
 void KeyedFile::Impl::reset_cursor() {
     cur_key = -1;
+    cursor_err = ferr::None;
+    cursor_text.clear();
     next_idx = 0;
     prev_idx = -1;
 }
 
-KeyedFile::KeyedFile(FileSpec spec) : impl_(std::make_unique<Impl>(std::move(spec))) {}
+KeyedFile::KeyedFile(FileSpec spec) : impl_(std::make_unique<Impl>(std::move(spec), this)) {}
 KeyedFile::~KeyedFile() = default;
 
 const FileSpec& KeyedFile::spec() const { return impl_->spec; }
@@ -351,7 +302,16 @@ bool KeyedFile::open(const std::string& dir) {
         }
         if (size % m.rec_len == 0 && !m.redo_change(fd.get(), size)) return false;
     }
-    if (size % m.rec_len != 0) return m.fail(ferr::BadSize);
+    if (size % m.rec_len != 0) {
+        // A file the program writes says what to do: its whole records are still there.
+        if (m.spec.restore_hint.empty()) return m.fail(ferr::BadSize);
+        const std::uint64_t whole = size / m.rec_len;
+        return m.fail(ferr::BadSize, file + " ends in " + std::to_string(size % m.rec_len) +
+                                         " bytes of a record: cut it to " + std::to_string(whole * m.rec_len) +
+                                         " bytes to keep its " + std::to_string(whole) + " whole records (" +
+                                         m.spec.name + ".CHK then tells whether any were lost)" +
+                                         m.spec.restore_hint);
+    }
     if (size / m.rec_len > UINT32_MAX) return m.fail(ferr::Damaged, path + " holds too many records");
     m.records = static_cast<std::uint32_t>(size / m.rec_len);
     m.data = std::move(fd);
@@ -417,13 +377,20 @@ bool KeyedFile::get(int k) {
     const auto kk = static_cast<std::size_t>(k);
     std::vector<std::uint8_t> probe(m.key_len[kk]);
     keyed::encode_key(m.spec.keys[kk], m.buf.data(), probe.data());
-    const keyed::KeyView& ix = m.keys[kk];
-    std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
-    const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
-    if (m.keys_damaged()) return false;
-    if (!hit) return m.fail(ferr::NotFound);
-    m.cur_key = k;
-    return m.read_entry(i);
+    for (int attempt = 0;; ++attempt) {
+        std::uint32_t i = 0, past = 0;
+        if (!m.find(kk, probe.data(), probe.size(), &i, &past, true)) return false;
+        const keyed::KeyView& ix = m.keys[kk];
+        const bool hit = i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0;
+        if (m.keys_damaged()) return false;
+        if (!hit) return m.fail(ferr::NotFound);
+        m.cur_key = k;
+        std::string damage;
+        if (m.read_entry(i, &damage)) return true;
+        if (damage.empty()) return false;
+        if (attempt > 0) return m.fail(ferr::Damaged, damage + ", also as rebuilt");
+        if (!m.repair_key(kk, damage)) return false;
+    }
 }
 
 bool KeyedFile::get_at(std::uint32_t pos) {
@@ -449,16 +416,24 @@ void KeyedFile::set_start(int k) {
     m.cur_key = k;
     m.next_idx = 0;
     m.prev_idx = std::int64_t{m.keys[static_cast<std::size_t>(k)].count()} - 1;
+    m.anchor_at(Impl::Anchor::Start, nullptr, 0);
     m.succeed();
 }
 
 // next() reads the first entry >= probe, previous() the last entry <= probe.
 void KeyedFile::Impl::position_at(int k, const std::uint8_t* probe, std::size_t n) {
-    const keyed::KeyView& ix = keys[static_cast<std::size_t>(k)];
+    std::uint32_t lower = 0, upper = 0;
+    if (!find(static_cast<std::size_t>(k), probe, n, &lower, &upper)) {
+        cur_key = k;  // the next read reports why
+        cursor_err = err == ferr::None ? ferr::Damaged : err;
+        cursor_text = text;
+        return;
+    }
     cur_key = k;
-    next_idx = ix.lower_bound(probe, n);
-    prev_idx = std::int64_t{ix.upper_bound(probe, n)} - 1;
-    if (!keys_damaged()) succeed();  // else the next read reports it
+    next_idx = lower;
+    prev_idx = std::int64_t{upper} - 1;
+    anchor_at(Anchor::Probe, probe, n);
+    succeed();
 }
 
 bool KeyedFile::Impl::key_ok(int k) {
@@ -488,16 +463,14 @@ bool KeyedFile::next() {
     Impl& m = *impl_;
     if (!m.usable()) return false;
     if (m.cur_key < 0) return m.fail(ferr::NotAvailable, "no key has been set");
-    if (at_end()) return m.fail(ferr::NotAvailable);
-    return m.read_entry(m.next_idx);
+    return m.read_at_cursor(true);
 }
 
 bool KeyedFile::previous() {
     Impl& m = *impl_;
     if (!m.usable()) return false;
     if (m.cur_key < 0) return m.fail(ferr::NotAvailable, "no key has been set");
-    if (at_start()) return m.fail(ferr::NotAvailable);
-    return m.read_entry(m.prev_idx);
+    return m.read_at_cursor(false);
 }
 
 bool KeyedFile::at_end() const {
@@ -518,6 +491,7 @@ void KeyedFile::skip(int n) {
     const std::int64_t count = m.keys[static_cast<std::size_t>(m.cur_key)].count();
     m.next_idx = std::clamp<std::int64_t>(m.next_idx + n, 0, count);
     m.prev_idx = std::clamp<std::int64_t>(m.prev_idx + n, -1, count - 1);
+    m.anchor_skip += n;
 }
 
 void KeyedFile::cache_hint(int k, double fraction) {
@@ -535,5 +509,8 @@ void KeyedFile::release_cache(int k) {
 void KeyedFile::set_write_hook(std::function<void(WriteStep)> hook) { impl_->hook = std::move(hook); }
 void KeyedFile::set_full_check_limit(std::size_t bytes) { impl_->full_check_limit = bytes; }
 void KeyedFile::open_without_repair() { impl_->repair_at_open = false; }
+void KeyedFile::on_key_repair(std::function<void(const std::string&)> notice) {
+    impl_->repair_notice = std::move(notice);
+}
 
 }  // namespace rs

@@ -169,6 +169,12 @@ public:
     void cache_hint(int k, double fraction);
     void release_cache(int k);
 
+    // A read through a key that finds the key file damaged (an entry naming a record
+    // outside the data file, or one that does not hold the entry's key) rebuilds that key
+    // file from the data file at once and goes on; `notice` is then told what was found,
+    // for the user. A reader opened without repair fails the read with Damaged instead.
+    void on_key_repair(std::function<void(const std::string& what)> notice);
+
     // Tests only: called at each step of a write; a hook that throws simulates a crash.
     void set_write_hook(std::function<void(WriteStep)> hook);
     // Tests only: data files up to this many bytes are checked against every key file

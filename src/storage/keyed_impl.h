@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ struct RebuiltEntries;  // keyed_rebuild.cpp
 inline constexpr const char* RESTORE_HINT = "; restore it or rebuild DATA from the catalogue sources";
 
 struct KeyedFile::Impl {
-    explicit Impl(FileSpec s);
+    Impl(FileSpec s, KeyedFile* owner);
 
+    KeyedFile* self;                       // the file this is the inside of
     FileSpec spec;
     std::size_t rec_len = 0;               // record + memo bytes
     std::vector<std::size_t> key_len;      // encoded key bytes per key
@@ -51,6 +53,8 @@ struct KeyedFile::Impl {
     std::vector<bool> stale;               // per key: found stale by the last load_keys
     std::string key_differs;               // the first of those that differs from its digest:
                                            // "ENGMAKE.K1 (page 1 differs)"; else empty
+    std::string key_unopened;              // the first key file that could not be opened,
+                                           // and why: "ENGMAKE.K1 cannot be opened: ..."
     std::shared_ptr<const FileDigest> data_digest;          // see expect_content()
     std::vector<std::shared_ptr<const FileDigest>> key_digests;
     std::unique_ptr<PageCheck> data_check;                  // pages of NAME.DAT to compare
@@ -59,6 +63,23 @@ struct KeyedFile::Impl {
     // The entries of the stale key files, read at open with the data file's check, for
     // the rebuild that follows (keyed_rebuild.cpp).
     std::shared_ptr<keyed::RebuiltEntries> rebuilt;
+    // Per key: its entries were compared with the data file's records (or its bytes with
+    // the manifest) when it was opened, or it was written from the data file since. A key
+    // file not trusted has each search checked where it lands (see find()).
+    std::vector<bool> trusted;
+    std::function<void(const std::string&)> repair_notice;  // see on_key_repair()
+    // Where the cursor of cur_key stands, in terms that survive a rebuild of its key file:
+    // at the start (set_start), at a probe (set_at) or after an entry read; then moved by
+    // `anchor_skip` entries.
+    enum class Anchor { Start, Probe, Entry } anchor_kind = Anchor::Start;
+    std::vector<std::uint8_t> anchor;
+    std::int64_t anchor_idx = -1;          // an entry read: its index, its bytes not taken yet
+    std::int64_t anchor_skip = 0;
+    std::vector<std::uint8_t> check_rec;   // a record read to check an entry against it
+    std::vector<std::uint8_t> key_read;    // read_entry's, kept to save allocations
+    std::string key_damage;                // what rewrite_key found wrong
+    int cursor_err = ferr::None;           // set_at could not place the cursor: why
+    std::string cursor_text;
 
     // Opens NAME.CHK at open (after an interrupted write was repaired, `dirty` when its
     // marker is there): made from the records when missing; the value of a record an
@@ -103,9 +124,42 @@ struct KeyedFile::Impl {
     bool load_late(std::size_t k, std::uint32_t counted, keyed::KeyView& view);
     // Calls fn for every record of the data file in position order; Damaged on a read error.
     bool scan_records(const std::function<void(std::uint32_t, const std::uint8_t*)>& fn);
-    // Reads record pos into the buffer (unchanged on failure).
+    // Reads record pos into the buffer (unchanged on failure) / into scratch only.
     bool read_record(std::uint32_t pos);
-    bool read_entry(std::int64_t idx);
+    bool read_scratch(std::uint32_t pos);
+    // Reads the record entry idx of the current key names, checking that it holds the
+    // entry's key. False with the error set on a read error; with *damage set (and no
+    // error) when the entry is wrong: its key file is damaged.
+    bool read_entry(std::int64_t idx, std::string* damage);
+    // next() (forward) or previous(): the entry at the cursor read; a key file found
+    // damaged on the way is rebuilt (repair_key) and the read goes on from the anchor.
+    bool read_at_cursor(bool forward);
+
+    // Checking reads through a key (keyed_key_check.cpp).
+    // What is wrong with an entry of key k naming record p: outside the data file, or
+    // (inside) a record that holds another key.
+    std::string entry_damage(std::size_t k, std::uint32_t p, bool inside) const;
+    // Does entry i of key k's key file (not its late entries) name a record of the data
+    // file that holds the entry's key? False with the error set when the record cannot be
+    // read; else *damage empty when it does, or saying what is wrong.
+    bool base_entry_sound(std::size_t k, std::uint32_t i, std::string* damage);
+    // The same for entries at (indexes into key k's key file; -1 and past the end are
+    // none, each looked at once): those either side of where a search landed, since a
+    // search through a damaged entry lands beside it.
+    bool bounds_sound(std::size_t k, std::initializer_list<std::uint32_t> at, std::string* damage);
+    // Key k's key file found damaged (`damage` says how): rebuilt from the data file at
+    // once and the repair_notice told, or, for a reader that writes nothing, Damaged.
+    bool repair_key(std::size_t k, const std::string& damage);
+    // Searches key k for probe (n bytes): *lower and *upper as KeyView's bounds. A key
+    // file not trusted has the entries where the search landed checked; one found damaged
+    // is repaired and searched again. `hit_read`: only the lower bound is wanted (upper is
+    // set to it), and an entry found there is checked by the caller's read of it. False
+    // with the error set.
+    bool find(std::size_t k, const std::uint8_t* probe, std::size_t n, std::uint32_t* lower, std::uint32_t* upper,
+              bool hit_read = false);
+    // The cursor put back at its anchor, after a rebuild of its key file.
+    void restore_cursor();
+    void anchor_at(Anchor kind, const std::uint8_t* bytes, std::size_t n);
     // The entry of key k for the record in rec at position p.
     std::vector<std::uint8_t> make_entry(std::size_t k, const std::uint8_t* rec, std::uint32_t p) const;
     // The same into out (entry_size(k) bytes), without allocating.
@@ -144,8 +198,13 @@ struct KeyedFile::Impl {
                        std::uint32_t record_count);
     // Writes key file k whole: every entry it and its late ones hold, one taken out
     // and/or one put in (either may be null), counting record_count records.
+    // Entries found out of order on the way fail it with RebuildKeys (nothing written):
+    // the key file is damaged, and rebuilt from the data file instead.
     bool rewrite_key(std::size_t k, const std::uint8_t* remove, const std::uint8_t* insert,
                      std::uint32_t record_count);
+    // After a write whose key file k (or several, `stale`) turned out damaged: the marker
+    // is still there, the record written; the key files are rebuilt from the data file.
+    bool repair_after_write(std::uint32_t record_count);
     bool unique_clash(const std::uint8_t* rec, std::uint32_t self);
 };
 

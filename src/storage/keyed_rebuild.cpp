@@ -289,10 +289,14 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     // A key file written anew that still differs from the manifest: the manifest's record
     // of it is what is damaged (or the file it was built from), and rebuilding again
     // would not help.
-    if (!m.load_keys())
-        return m.err == ferr::RebuildKeys && !m.key_differs.empty()
-                   ? m.fail(ferr::Differs, m.key_differs + ", also as rebuilt" + RESTORE_HINT)
-                   : false;
+    if (!m.load_keys()) {
+        if (m.err == ferr::RebuildKeys && !m.key_differs.empty())
+            return m.fail(ferr::Differs, m.key_differs + ", also as rebuilt" + RESTORE_HINT);
+        // Written, but not to be opened (a mode that lets nobody read it): said as it is.
+        if (m.err == ferr::RebuildKeys && !m.key_unopened.empty()) return m.fail(ferr::Damaged, m.key_unopened);
+        return false;
+    }
+    for (std::size_t k : todo) m.trusted[k] = true;  // made from the data file just now
     show(100);
     return true;
 }

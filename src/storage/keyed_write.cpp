@@ -212,6 +212,7 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     all.reserve((std::size_t{ix.count()} + 1) * es);
     std::uint64_t sum = 0;
     bool inserted = insert == nullptr;
+    std::vector<std::uint8_t> prev(es);
     auto put = [&](const std::uint8_t* e) {
         all.insert(all.end(), e, e + es);
         sum += keyed::entry_hash(e, es);
@@ -219,6 +220,13 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     for (std::uint32_t i = 0; i < ix.count(); ++i) {
         const std::uint8_t* e = ix.entry(i);
         if (ix.damaged()) return !keys_damaged();
+        // A whole rewrite carries no damage on: its entries must stand in order.
+        if (i > 0 && std::memcmp(prev.data(), e, es) >= 0) {
+            key_damage = spec.name + ".K" + std::to_string(k + 1) + ": entry " + std::to_string(i + 1) +
+                         " is out of order";
+            return fail(ferr::RebuildKeys);
+        }
+        std::memcpy(prev.data(), e, es);
         if (!inserted && std::memcmp(insert, e, es) < 0) {
             put(insert);
             inserted = true;
@@ -229,21 +237,6 @@ bool KeyedFile::Impl::rewrite_key(std::size_t k, const std::uint8_t* remove, con
     if (!inserted) put(insert);
     if (all.size() / es != record_count) return fail(ferr::Damaged, key_path(k) + " does not list every record");
     return write_key_file(k, all.data(), all.size() / es, sum, record_count);
-}
-
-// True (with Duplicate set) when a unique key of rec is already held by a record other
-// than self.
-bool KeyedFile::Impl::unique_clash(const std::uint8_t* rec, std::uint32_t self) {
-    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-        if (!spec.keys[k].unique) continue;
-        std::vector<std::uint8_t> probe(key_len[k]);
-        keyed::encode_key(spec.keys[k], rec, probe.data());
-        const keyed::KeyView& ix = keys[k];
-        for (std::uint32_t i = ix.lower_bound(probe.data(), probe.size());
-             i < ix.count() && std::memcmp(ix.entry(i), probe.data(), probe.size()) == 0; ++i)
-            if (ix.position(i) != self) return !fail(ferr::Duplicate);
-    }
-    return false;
 }
 
 bool KeyedFile::create(const std::string& dir) {
@@ -288,14 +281,26 @@ bool KeyedFile::add() {
     m.step(WriteStep::DataFlushed);
     if (m.checks.is_open() && !m.checks.put(m.records, RecordChecks::value_of(m.buf.data(), m.rec_len)))
         return m.fail(ferr::WriteFailed, m.checks.error_text());
+    std::vector<bool> damaged(m.spec.keys.size(), false);
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> e = m.make_entry(k, m.buf.data(), new_pos);
         if (m.spec.key_lag == 0) {
             if (!m.replace_entry(k, nullptr, e.data(), new_pos)) return false;
         } else if (new_pos - m.keys[k].base.count() > m.spec.key_lag) {
             // Too far behind: the key file is written whole, with every record.
-            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) return false;
+            if (!m.rewrite_key(k, nullptr, e.data(), new_pos)) {
+                if (m.err != ferr::RebuildKeys) return false;
+                damaged[k] = true;
+            }
         }  // else the key file stays as it is; the open takes the new entry from the record
+    }
+    if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) {
+        // The record is written; the key files found damaged are made from the data file.
+        m.stale = damaged;
+        if (!m.repair_after_write(new_pos)) return false;
+        m.pos = new_pos;
+        m.place_cursor(new_pos);
+        return true;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);
@@ -328,13 +333,23 @@ bool KeyedFile::change() {
     m.step(WriteStep::DataFlushed);
     if (m.checks.is_open() && !m.checks.put(at - 1, RecordChecks::value_of(m.buf.data(), m.rec_len)))
         return m.fail(ferr::WriteFailed, m.checks.error_text());
+    std::vector<bool> damaged(m.spec.keys.size(), false);
     for (std::size_t k = 0; k < m.spec.keys.size(); ++k) {
         std::vector<std::uint8_t> before = m.make_entry(k, old.data(), at);
         std::vector<std::uint8_t> after = m.make_entry(k, m.buf.data(), at);
         if (before == after) continue;  // this key file still holds the truth
-        if (m.spec.key_lag == 0 ? !m.replace_entry(k, before.data(), after.data(), m.records)
-                                : !m.rewrite_key(k, before.data(), after.data(), m.records))
-            return false;
+        if (m.spec.key_lag == 0 ? m.replace_entry(k, before.data(), after.data(), m.records)
+                                : m.rewrite_key(k, before.data(), after.data(), m.records))
+            continue;
+        if (m.err != ferr::RebuildKeys) return false;
+        damaged[k] = true;
+    }
+    if (std::find(damaged.begin(), damaged.end(), true) != damaged.end()) {
+        m.stale = damaged;
+        if (!m.repair_after_write(m.records)) return false;
+        m.pos = at;
+        m.place_cursor(at);
+        return true;
     }
     if (!m.clear_dirty()) return false;
     m.step(WriteStep::Done);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace rs {
 
@@ -99,11 +100,25 @@ bool PlainFile::rewrite() {
 
 bool PlainFile::append() {
     if (!fd_.valid()) return fail(ferr::NotOpen);
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return fail(ferr::Damaged, fileio::errno_text(errno));
     const std::uint64_t at = records();
     const std::uint64_t end = (at + 1) * buf_.size();
+    // A partial record at the end (an append cut short before) is written over; kept
+    // here so that an append that fails can put it back.
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(static_cast<std::uint64_t>(st.st_size) - at * buf_.size()));
+    if (!tail.empty() && !fileio::pread_full(fd_.get(), tail.data(), tail.size(), at * buf_.size()))
+        return fail(ferr::Damaged, fileio::errno_text(errno));
     if (!fileio::pwrite_full(fd_.get(), buf_.data(), buf_.size(), at * buf_.size()) ||
-        ::ftruncate(fd_.get(), static_cast<off_t>(end)) != 0 || ::fsync(fd_.get()) != 0)
-        return fail(ferr::WriteFailed, fileio::errno_text(errno));
+        ::ftruncate(fd_.get(), static_cast<off_t>(end)) != 0 || ::fsync(fd_.get()) != 0) {
+        // Part of the record may be on disk (a full disk takes what fits): the file is
+        // put back as it was, so that no reader meets the half record.
+        const int why = errno;
+        if (::ftruncate(fd_.get(), st.st_size) == 0 &&
+            (tail.empty() || fileio::pwrite_full(fd_.get(), tail.data(), tail.size(), at * buf_.size())))
+            (void)::fsync(fd_.get());
+        return fail(ferr::WriteFailed, fileio::errno_text(why));
+    }
     last_ = at + 1;
     return succeed();
 }

@@ -34,6 +34,7 @@ public:
     bool rewrite();
     // Writes buffer() after the last whole record, then flushes; it becomes the record
     // last read. A partial record left at the end by an interrupted append is replaced.
+    // An append that fails (a full disk) leaves the file as it was before it.
     bool append();
     // Cuts off a partial record at the end (an append cut short, never reported done),
     // then flushes; true when the file ends on a whole record.

@@ -119,6 +119,12 @@ std::uint64_t RecordChecks::count() const {
     return (static_cast<std::uint64_t>(st.st_size) - HEADER) / VALUE;
 }
 
+bool RecordChecks::ends_in_part() const {
+    struct stat st {};
+    return fd_.valid() && ::fstat(fd_.get(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= HEADER &&
+           (static_cast<std::uint64_t>(st.st_size) - HEADER) % VALUE != 0;
+}
+
 bool RecordChecks::value(std::uint64_t i, std::uint64_t* v) {
     std::uint8_t b[VALUE];
     if (!fd_.valid()) return fail("is not open");
@@ -126,6 +132,16 @@ bool RecordChecks::value(std::uint64_t i, std::uint64_t* v) {
         return fail(errno == 0 ? "holds no value for record " + std::to_string(i + 1)
                                : "cannot be read: " + fileio::errno_text(errno));
     *v = get64(b);
+    return true;
+}
+
+bool RecordChecks::values(std::uint64_t first, std::size_t n, std::uint64_t* out) {
+    if (!fd_.valid()) return fail("is not open");
+    std::vector<std::uint8_t> b(n * VALUE);
+    if (n > 0 && !fileio::pread_full(fd_.get(), b.data(), b.size(), HEADER + first * VALUE))
+        return fail(errno == 0 ? "holds no value for record " + std::to_string(first + n)
+                               : "cannot be read: " + fileio::errno_text(errno));
+    for (std::size_t i = 0; i < n; ++i) out[i] = get64(b.data() + i * VALUE);
     return true;
 }
 

@@ -37,8 +37,12 @@ public:
 
     // Whole values held (a value cut short at the end is not counted).
     std::uint64_t count() const;
+    // Does the file end in part of a value (a write or a copy cut short)?
+    bool ends_in_part() const;
     // Value i (from 0).
     bool value(std::uint64_t i, std::uint64_t* v);
+    // Values first .. first + n - 1 into out, read in one go.
+    bool values(std::uint64_t first, std::size_t n, std::uint64_t* out);
     // Does record i (from 0) hold the bytes its value was taken from? False also when
     // the value cannot be read (error_text() says which).
     bool matches(std::uint64_t i, const std::uint8_t* record);

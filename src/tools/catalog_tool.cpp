@@ -3,6 +3,12 @@
 // of its trade (src/catalog, src/readers, src/chain).
 #include "tools/catalog_tool.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -36,7 +42,8 @@ const char* const kUsage =
     "                   A missing parent directory of DATA is made.\n"
     "                   Warnings are shown and do not stop the build. On a terminal\n"
     "                   a build of large sources shows its progress.\n"
-    "  dump DATA OUT    write the data files in DATA back as CSV sources into OUT.\n"
+    "  dump DATA OUT    write the data files in DATA back as CSV sources into OUT;\n"
+    "                   each is written beside its place and takes it when whole.\n"
     "  check DIR        check a source directory (it holds .csv files) or a DATA\n"
     "                   directory without writing anything. Each fault is one line:\n"
     "                   FILE:LINE:COLUMN: FIELD: what is wrong (FILE:record N for\n"
@@ -48,10 +55,12 @@ const char* const kUsage =
     "                   write DATA/HISTORY.DAT, the selection history, as CSV on\n"
     "                   standard output: a header row, one row per selection, dates\n"
     "                   YYYY-MM-DD, times HH:MM, codes as numbers. A partial record\n"
-    "                   at the end is reported on standard error, not listed. A text\n"
-    "                   beginning with = + - @, a tab or a carriage return gets a\n"
-    "                   leading ' so that a spreadsheet does not run it as a formula;\n"
-    "                   --as-typed writes every text as it stands (for a database).\n"
+    "                   at the end is reported on standard error, not listed; a\n"
+    "                   record that fails its check value is listed as it stands,\n"
+    "                   reported, and the status is 1. A text beginning with = + -\n"
+    "                   @, a tab or a carriage return gets a leading ' so that a\n"
+    "                   spreadsheet does not run it as a formula; --as-typed\n"
+    "                   writes every text as it stands (for a database).\n"
     "                   --output FILE (-o FILE) writes FILE instead, readable by its\n"
     "                   owner only (as the mailing list is), whole or not at all: a\n"
     "                   listing that fails leaves FILE as it was. The options may\n"
@@ -60,9 +69,10 @@ const char* const kUsage =
     "                   write DATA/MAILLIST.DAT, the mailing list, the same way\n"
     "                   (a ZIP as five digits, 02134).\n"
     "  counter DATA [NAME [--identity ID]]\n"
-    "                   show the counter's name, or give DATA its name (once; kept\n"
-    "                   by build): a selection is known in a chain by the counter's\n"
-    "                   name and its number. Naming gives DATA a new random identity\n"
+    "                   show the counter's name, or give DATA (a directory a\n"
+    "                   catalogue was built into) its name (once; kept by build):\n"
+    "                   a selection is known in a chain by the counter's name and\n"
+    "                   its number. Naming gives DATA a new random identity\n"
     "                   (COUNTER.ID), or ID, the one the chain's database holds for a\n"
     "                   counter set up again.\n"
     "  publish SRC CONNINFO\n"
@@ -146,10 +156,40 @@ bool in_directory(const std::string& file, const std::string& dir) {
     return fs::equivalent(parent, dir, ec);
 }
 
-}  // namespace
 
-int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// The paths a command names: SRC, DATA, OUT and a listing's FILE as the command gives
+// them.
+std::vector<std::string> path_arguments(const std::vector<std::string>& args) {
+    const std::string& cmd = args[0];
+    const std::size_t n = args.size();
+    if ((cmd == "build" || cmd == "dump") && n == 3) return {args[1], args[2]};
+    if ((cmd == "check" && n == 2) || (cmd == "counter" && n >= 2) || (cmd == "publish" && n == 3)) return {args[1]};
+    if (cmd == "sync" && n >= 3) return {args[n - 2]};  // sync [--catalogue DIGEST] DATA CONNINFO
+    if (cmd == "history" || cmd == "mailing") {
+        const ListingArgs a = listing_args(args);
+        if (!a.usable) return {};
+        if (a.output.empty()) return {a.data};
+        return {a.data, a.output};
+    }
+    return {};
+}
+
+// A path that cannot even be looked at (a name over 255 bytes, a loop of links, a
+// directory on the way that may not be searched), or a directory that may not be read:
+// said with its reason before a command meets it. One that does not exist is each
+// command's to report (or to make).
+bool path_usable(const std::string& path, std::ostream& err) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+    } else if (!S_ISDIR(st.st_mode) || ::access(path.c_str(), R_OK | X_OK) == 0) {
+        return true;
+    }
+    err << "revscout-catalog: " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+}
+
+int run_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
     if (args.empty()) {
         err << kUsage;
         return 2;
@@ -184,7 +224,10 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
         }
         const TextCells text = a.as_typed ? TextCells::AsTyped : TextCells::Spreadsheet;
         auto listing = [&](std::ostream& to) { return (history ? history_csv : mailing_csv)(a.data, to, err, text); };
-        if (a.output.empty()) return listing(out);
+        if (a.output.empty()) {
+            const int status = listing(out);
+            return status == LISTED_WITH_FAULTS ? 1 : status;
+        }
         if (in_directory(a.output, a.data)) {
             err << "revscout-catalog: " << a.output << " is in " << a.data
                 << ", beside the files it lists; write the listing elsewhere\n";
@@ -208,6 +251,31 @@ int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bo
     }
     err << "revscout-catalog: unknown command " << cmd << '\n' << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int catalog_main(int argc, char** argv, std::ostream& out, std::ostream& err, bool progress) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty())
+        for (const std::string& path : path_arguments(args))
+            if (!path_usable(path, err)) return 2;
+    // Every command reports its own failures; what one still meets unawares (a file
+    // system error on a path made from the ones given) is a message too, never an abort.
+    try {
+        const int status = run_command(args, out, err, progress);
+        if (!out.flush()) {
+            err << "revscout-catalog: cannot write the standard output\n";
+            return 1;
+        }
+        return status;
+    } catch (const std::filesystem::filesystem_error& e) {
+        err << "revscout-catalog: " << (e.path1().empty() ? std::string() : e.path1().string() + ": ")
+            << e.code().message() << "\n";
+    } catch (const std::exception& e) {
+        err << "revscout-catalog: " << e.what() << "\n";
+    }
+    return 1;
 }
 
 }  // namespace rs::tools

@@ -13,6 +13,7 @@
 #include "data/manifest.h"
 #include "readers/check_customer_files.h"
 #include "readers/check_history.h"
+#include "readers/check_key_files.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,7 @@ int check_catalogue_dir(const std::string& dir, std::ostream& out, std::ostream&
             faults.back().message = f.message;
         }
         check_customer_files(dir, faults);
+        check_key_files(dir, faults);
     } else {
         err << "revscout-catalog: " << dir << " holds neither catalogue sources nor data files\n";
         return 2;

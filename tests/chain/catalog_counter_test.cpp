@@ -64,6 +64,7 @@ TEST(CounterName, WhatCannotNameACounterIsRefused) {
     };
     ScratchDir dir;
     fs::create_directories(dir / "DATA");
+    write_text(dir / "DATA/CAMFILE.DAT", "");  // a DATA, not just any directory
     for (const Case& c : cases) {
         auto r = run_tool({"counter", (dir / "DATA").string(), c.name});
         EXPECT_EQ(r.status, 2) << c.name;
@@ -91,9 +92,20 @@ TEST(CounterName, ADamagedNameFileIsSaidAndNotTaken) {
     }
 }
 
+TEST(CounterName, OnlyADataDirectoryIsNamed) {
+    ScratchDir dir;
+    fs::create_directories(dir / "notes");
+    auto r = run_tool({"counter", (dir / "notes").string(), "north"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "revscout-catalog: " + (dir / "notes").string() +
+                         " is not a DATA directory (it holds neither REVSCOUT.SUM nor CAMFILE.DAT); the name is not set\n");
+    EXPECT_FALSE(fs::exists(dir / "notes/COUNTER.NAM"));
+}
+
 TEST(CounterName, NotSetWhileAProgramHoldsTheLock) {
     ScratchDir dir;
     fs::create_directories(dir / "DATA");
+    write_text(dir / "DATA/CAMFILE.DAT", "");
     const int fd = ::open((dir / "DATA/REVSCOUT.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);

@@ -431,6 +431,35 @@ TEST_F(OpenFiles, NoDataDirectoryStopsSayingWhereToStart) {
     }
 }
 
+// A file where DATA should be: the stop says that, not that the manifest is unreadable.
+TEST_F(OpenFiles, AFileInPlaceOfDataStopsSayingSo) {
+    const std::string data = dir.path() + "/DATA";
+    std::filesystem::rename(data, dir.path() + "/elsewhere");
+    std::ofstream(data) << "not a directory\n";
+    Context fresh{rt, data};
+    try {
+        G_OPENFILES(fresh);
+        ADD_FAILURE() << "the program went on without DATA";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()), "Cannot Open " + data + " - Error: " + data +
+                                                " is not a directory; move it out of the way and start RevScout in "
+                                                "the directory that holds DATA");
+    }
+}
+
+// A DATA whose name cannot even be looked at says so, not that the manifest is missing.
+TEST_F(OpenFiles, ADataNameTooLongStopsSayingSo) {
+    const std::string data = dir.path() + "/" + std::string(300, 'd');
+    Context fresh{rt, data};
+    try {
+        G_OPENFILES(fresh);
+        ADD_FAILURE() << "the program went on without DATA";
+    } catch (const StopProgram& stop) {
+        EXPECT_EQ(std::string(stop.what()),
+                  "Cannot Open " + data + " - Error: " + data + " cannot be reached: File name too long");
+    }
+}
+
 // A configuration of another length than built stops saying how long it is and should be;
 // one changed in place, which page differs.
 TEST_F(OpenFiles, AConfigurationThatDiffersStopsSayingHow) {
@@ -556,6 +585,65 @@ TEST_F(OpenFiles, AMailingListThatFailsItsCheckStopsSayingHowToRecover) {
                                    "chain's PostgreSQL database"),
                       std::string::npos)
                 << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rs
+
+namespace rs {
+namespace {
+
+// A mailing list cut mid-record says how to keep its whole records; a check file cut
+// short is named as such, with the way to have it made again.
+TEST_F(OpenFiles, AMailingListOrItsCheckValuesCutShortSayWhatToDo) {
+    const std::string dat = dir.path() + "/DATA/MAILLIST.DAT", chk = dir.path() + "/DATA/MAILLIST.CHK";
+    G_OPENFILES(ctx);
+    for (const char* last : {"Adams", "Baker"}) {
+        ctx.MAI = MaiRecord{};
+        ctx.MAI.LAST_NAME = last;
+        ctx.MAI.MAIL_KEY = last;
+        ASSERT_TRUE(ctx.MAILLIST.add()) << ctx.MAILLIST.error_text();
+    }
+    for (TableBase* t : ctx.tables()) t->close();
+    const std::uintmax_t record = RecordTraits<MaiRecord>::record_size;
+    const std::string remake = "MAILLIST.CHK to have it made again from the records as they stand";
+    const std::string restore =
+        "; restore MAILLIST.DAT and MAILLIST.CHK from a copy, or write them again from the chain's PostgreSQL database";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::uintmax_t size;
+        std::string says;
+    } cases[] = {
+        {"the list cut mid-record", dat, record + 57,
+         "Data file size is not a whole number of records: MAILLIST.DAT ends in 57 bytes of a record: cut it to " +
+             std::to_string(record) + " bytes to keep its 1 whole records (MAILLIST.CHK then tells whether any were "
+                                      "lost)" + restore},
+        {"the check values cut mid-value", chk, 16 + 8 + 3,
+         "File is damaged: MAILLIST.DAT holds 2 records and MAILLIST.CHK 1 check values: MAILLIST.CHK has been cut "
+         "short (remove " + remake + ")" + restore},
+        {"the check values cut at a value", chk, 16 + 8,
+         "File is damaged: MAILLIST.DAT holds 2 records and MAILLIST.CHK 1 check values: MAILLIST.CHK has been cut "
+         "short, or records were added without their values (remove " + remake + ")" + restore},
+    };
+    auto read_file = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string whole_dat = read_file(dat), whole_chk = read_file(chk);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dat, std::ios::binary | std::ios::trunc) << whole_dat;
+        std::ofstream(chk, std::ios::binary | std::ios::trunc) << whole_chk;
+        std::filesystem::resize_file(c.file, c.size);
+        Context fresh{rt, dir.path() + "/DATA"};
+        try {
+            G_OPENFILES(fresh);
+            ADD_FAILURE() << "the program went on";
+        } catch (const StopProgram& stop) {
+            EXPECT_EQ(std::string(stop.what()), "Cannot Open MAILLIST - Error: " + c.says);
         }
     }
 }

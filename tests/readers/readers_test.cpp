@@ -3,7 +3,9 @@
 // standard output, or with --output FILE into a private file, whole or not at all.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include "runtime/clock.h"
 #include "catalog/catalog_test_util.h"
 #include "readers/spreadsheet_text.h"
+#include "storage/record_checks.h"
 
 namespace rs::tools {
 namespace {
@@ -348,6 +351,70 @@ TEST(Readers, AnOutputFileIsWholeOrNotAtAll) {
     EXPECT_EQ(testing::read_text(dir / "DATA/HISTORY.DAT"), history);
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"DATA", "mailing.csv"}));
     EXPECT_EQ(names_in(dir / "DATA"), (std::vector<std::string>{"HISTORY.DAT", "MAILLIST.DAT"}));
+}
+
+// A record that fails its check value, or check values cut short, are said, and the
+// status is 1; every row is still listed as it stands, for the owner to look at.
+TEST(Readers, RecordsThatFailTheirCheckValuesAreSaidAndStillListed) {
+    MaiRecord name;
+    name.LAST_NAME = "Smith";
+    name.MAIL_KEY = "Smith  ";
+    const std::string mail = bytes_of(name);
+    const std::string hist = bytes_of(selection(7));
+    struct Case {
+        const char* what;
+        const char* command;
+        std::string file, record;
+        bool flip;                 // a bit of record 2 flipped
+        std::size_t chk_cut;       // bytes cut off the check file
+        std::string says;
+    } cases[] = {
+        {"a flipped mailing list record", "mailing", "MAILLIST", mail, true, 0,
+         "revscout-catalog: MAILLIST.DAT record 2 differs from the one written (its check value in MAILLIST.CHK); "
+         "it is listed as it stands\n"},
+        {"a flipped history record", "history", "HISTORY", hist, true, 0,
+         "revscout-catalog: HISTORY.DAT record 2 differs from the one written (its check value in HISTORY.CHK); "
+         "it is listed as it stands\n"},
+        {"history check values cut mid-value", "history", "HISTORY", hist, false, 3,
+         "revscout-catalog: HISTORY.DAT holds 3 records and HISTORY.CHK 2 check values: HISTORY.CHK has been cut "
+         "short\n"},
+        {"mailing check values cut at a value", "mailing", "MAILLIST", mail, false, 8,
+         "revscout-catalog: MAILLIST.DAT holds 3 records and MAILLIST.CHK 2 check values: MAILLIST.CHK has been cut "
+         "short, or records were added without their values\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        std::filesystem::create_directories(dir / "DATA");
+        const std::string dat = (dir / "DATA" / (c.file + ".DAT")).string();
+        const std::string chk = (dir / "DATA" / (c.file + ".CHK")).string();
+        write_text(dat, c.record + c.record + c.record);
+        const auto clean = run_tool({c.command, (dir / "DATA").string()});
+        {
+            const int fd = ::open(dat.c_str(), O_RDONLY);
+            RecordChecks made;
+            ASSERT_TRUE(made.create_from(chk, static_cast<std::uint32_t>(c.record.size()), fd, 3)) << made.error_text();
+            ::close(fd);
+        }
+        std::string damaged = c.record + c.record + c.record;
+        if (c.flip) damaged[c.record.size() + 1] = static_cast<char>(damaged[c.record.size() + 1] ^ 0x10);
+        write_text(dat, damaged);
+        if (c.chk_cut > 0) std::filesystem::resize_file(chk, std::filesystem::file_size(chk) - c.chk_cut);
+        const auto r = run_tool({c.command, (dir / "DATA").string()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.says);
+        // Every row, the damaged one as it stands.
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 4) << r.out;
+        if (!c.flip) {
+            EXPECT_EQ(r.out, clean.out);
+        }
+        // Into a file: written all the same, the same said.
+        const std::string file = (dir / "listing.csv").string();
+        const auto to_file = run_tool({c.command, "-o", file, (dir / "DATA").string()});
+        EXPECT_EQ(to_file.status, 1);
+        EXPECT_EQ(to_file.err, c.says);
+        EXPECT_EQ(testing::read_text(file), r.out);
+    }
 }
 
 }  // namespace

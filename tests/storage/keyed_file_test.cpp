@@ -375,20 +375,37 @@ TEST_F(KeyedFileTest, CreateReplacesWithAnEmptyFile) {
 
 TEST_F(KeyedFileTest, ShapeChecksLeaveEntryDamageToTheReads) {
     // With shape checks only (large files) the entries are not read at open; a damaged
-    // record position in the middle is met when read, as an error and not a crash.
-    auto k1 = read_bytes(dir.file("TINY.K1"));
+    // record position in the middle is met when read: a reader that writes nothing fails
+    // there with an error, the program's reader rebuilds the key file and reads on.
+    const auto sound = read_bytes(dir.file("TINY.K1"));
+    auto k1 = sound;
     const std::size_t third = 48 + 2 * 6;  // entries of 2 key bytes + 4 position bytes
     k1[third + 5] = 0x77;
     write_bytes(dir.file("TINY.K1"), k1);
+    {
+        KeyedFile f(tiny_spec());
+        f.set_full_check_limit(0);
+        f.open_without_repair();
+        ASSERT_TRUE(f.open(dir.path())) << f.error_text();
+        f.set_start(K_NUM);
+        ASSERT_TRUE(f.next());
+        ASSERT_TRUE(f.next());
+        EXPECT_FALSE(f.next());
+        EXPECT_EQ(f.error_code(), ferr::Damaged);
+        EXPECT_EQ(f.error_text(),
+                  "File is damaged: TINY.K1: an entry names record 119, outside TINY.DAT; remove TINY.K1 and the "
+                  "program rebuilds it at its next start");
+        EXPECT_EQ(read_bytes(dir.file("TINY.K1")), k1) << "a reader that writes nothing wrote";
+    }
     KeyedFile f(tiny_spec());
     f.set_full_check_limit(0);
+    std::vector<std::string> told;
+    f.on_key_repair([&](const std::string& what) { told.push_back(what); });
     ASSERT_TRUE(f.open(dir.path())) << f.error_text();
-    f.set_start(K_NUM);
-    ASSERT_TRUE(f.next());
-    ASSERT_TRUE(f.next());
-    EXPECT_FALSE(f.next());
-    EXPECT_EQ(f.error_code(), ferr::Damaged);
-    EXPECT_EQ(f.error_text().rfind("File is damaged", 0), 0u) << f.error_text();
+    EXPECT_EQ(tags(pass(f, K_NUM, true)), (std::vector<std::int32_t>{200, 400, 100, 500, 300}));
+    ASSERT_EQ(told, std::vector<std::string>{"TINY.K1: an entry names record 119, outside TINY.DAT: the key file was "
+                                             "damaged and has been rebuilt from TINY.DAT"});
+    EXPECT_EQ(read_bytes(dir.file("TINY.K1")), sound);
 
     // The first and last entries are checked even then.
     k1[48 + 5] = 0x77;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "keyed_fixture.h"
+#include "support/flush_watch.h"
 
 namespace rs {
 namespace {
@@ -96,6 +97,50 @@ TEST(PlainFile, Errors) {
     ASSERT_TRUE(missing.append());
     ASSERT_TRUE(missing.rewrite()) << "the appended record is the current one";
     EXPECT_EQ(read_bytes(dir.file("RECNUM.DAT")).size(), 4u);
+}
+
+// A full disk, met while the record is written (the disk takes what fits) or when it is
+// flushed: the append fails and the file holds exactly what it held before.
+TEST(PlainFile, AnAppendThatFailsLeavesTheFileAsItWas) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> before;
+        bool at_write;  // else at the flush
+    } cases[] = {
+        {"full at the write", {'a', 'a', 'a', 'b', 'b', 'b'}, true},
+        {"full at the flush", {'a', 'a', 'a', 'b', 'b', 'b'}, false},
+        {"full at the write after a partial record", {'a', 'a', 'a', 'b'}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("HISTORY.DAT");
+        write_bytes(path, c.before);
+        PlainFile f(path, 3);
+        ASSERT_TRUE(f.open()) << f.error_text();
+        set(f, "ccc");
+        bool appended = true;
+        {
+            // The first flush of the file fails (a write-back that finds the disk full);
+            // or its writes do, until the file is cut back (which frees the space).
+            int flushes = 0;
+            bool cut = false;
+            testing::FlushWatch full(
+                testing::FlushWatch::Judge([&](const testing::FlushCall& call) {
+                    if (call.op == "ftruncate" && call.path == path) cut = true;
+                    return !c.at_write && call.op == "fsync" && call.path == path && flushes++ == 0 ? ENOSPC : 0;
+                }),
+                testing::FlushWatch::Judge([&](const testing::FlushCall& call) {
+                    return c.at_write && !cut && call.path == path ? ENOSPC : 0;
+                }));
+            appended = f.append();
+        }
+        EXPECT_FALSE(appended);
+        EXPECT_EQ(f.error_code(), ferr::WriteFailed);
+        EXPECT_EQ(f.error_text(), "Write failed: No space left on device");
+        f.close();
+        EXPECT_EQ(read_bytes(path), c.before);
+    }
 }
 
 }  // namespace

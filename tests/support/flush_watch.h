@@ -27,6 +27,11 @@ public:
     using Judge = std::function<int(const FlushCall&)>;
 
     explicit FlushWatch(Judge judge = nullptr);
+    // With `writes`, the calls that write bytes to a file (write, pwrite: op "write") are
+    // shown to it too, and may fail with an errno; they are not kept in calls(). Failed
+    // with ENOSPC, a write first takes half its bytes, as a disk filling up takes what
+    // fits, and fails only at its last byte. Without it they are not looked at.
+    FlushWatch(Judge judge, Judge writes);
     ~FlushWatch();
     FlushWatch(const FlushWatch&) = delete;
     FlushWatch& operator=(const FlushWatch&) = delete;
@@ -37,9 +42,13 @@ public:
     // several threads (the catalogue build writes its files side by side) are seen, and
     // judged, one at a time.
     static int seen(const char* op, const std::string& path);
+    // Is a watch on writes set? Then seen_write judges each one.
+    static bool watches_writes();
+    static int seen_write(const std::string& path);
 
 private:
     Judge judge_;
+    Judge writes_;
     std::vector<FlushCall> calls_;
     std::mutex mutex_;
 };

@@ -1,6 +1,7 @@
 // The definitions behind FlushWatch (support/flush_watch.h). Included by exactly one
-// source file of a test binary: its fsync, fdatasync, ftruncate and unlink then stand
-// in for the C library's in all the code linked into that binary.
+// source file of a test binary: its fsync, fdatasync, ftruncate and unlink (and write
+// and pwrite, looked at only by a watch on writes) then stand in for the C library's in
+// all the code linked into that binary.
 #pragma once
 
 #include <dlfcn.h>
@@ -40,6 +41,21 @@ int judged(const char* op, const std::string& path, Call call) {
 }  // namespace
 
 FlushWatch::FlushWatch(Judge judge) : judge_(std::move(judge)) { active_watch = this; }
+FlushWatch::FlushWatch(Judge judge, Judge writes) : judge_(std::move(judge)), writes_(std::move(writes)) {
+    active_watch = this;
+}
+
+bool FlushWatch::watches_writes() {
+    FlushWatch* w = active_watch;
+    return w != nullptr && w->writes_;
+}
+
+int FlushWatch::seen_write(const std::string& path) {
+    FlushWatch* w = active_watch;
+    if (w == nullptr || !w->writes_) return 0;
+    const std::lock_guard<std::mutex> lock(w->mutex_);
+    return w->writes_({"write", path});
+}
 FlushWatch::~FlushWatch() { active_watch = nullptr; }
 
 int FlushWatch::seen(const char* op, const std::string& path) {
@@ -78,6 +94,30 @@ int ftruncate(int fd, off_t length) {
     if (rs::testing::active_watch == nullptr) return fn(fd, length);
     return rs::testing::judged("ftruncate", rs::testing::path_of_fd(fd), [&] { return fn(fd, length); });
 }
+
+ssize_t write(int fd, const void* buf, size_t n) {
+    static const auto fn = rs::testing::real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (!rs::testing::FlushWatch::watches_writes()) return fn(fd, buf, n);
+    if (const int err = rs::testing::FlushWatch::seen_write(rs::testing::path_of_fd(fd))) {
+        if (err == ENOSPC && n > 1) return fn(fd, buf, n / 2);  // a disk filling up takes what fits
+        errno = err;
+        return -1;
+    }
+    return fn(fd, buf, n);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
+    static const auto fn = rs::testing::real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (!rs::testing::FlushWatch::watches_writes()) return fn(fd, buf, n, at);
+    if (const int err = rs::testing::FlushWatch::seen_write(rs::testing::path_of_fd(fd))) {
+        if (err == ENOSPC && n > 1) return fn(fd, buf, n / 2, at);
+        errno = err;
+        return -1;
+    }
+    return fn(fd, buf, n, at);
+}
+
+ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) { return pwrite(fd, buf, n, at); }
 
 int unlink(const char* path) {
     static const auto fn = rs::testing::real<int (*)(const char*)>("unlink");
