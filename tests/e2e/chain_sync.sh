@@ -10,66 +10,11 @@
 # Skipped (77) only where the PostgreSQL server programs are not installed.
 # Usage: chain_sync.sh BUILD_DIR SOURCE_DIR
 set -u
-build=$(cd "$1" 2>/dev/null && pwd) || build=$1
-src=$(cd "$2" 2>/dev/null && pwd) || src=$2
-bin=$build/bin/revscout
-tool=$build/bin/revscout-catalog
-for f in "$bin" "$tool"; do
-  [ -x "$f" ] || { echo "FAIL: $f was not built"; exit 1; }
-done
+# The server, the database `chain`, sql, run, pick, answers, new_name and fail come
+# from the chain's shared script; this one keeps its own snapshot, of the tables it
+# watches.
+source "$(dirname "$0")/chain_lib.bash" "$@"
 
-pgbin=
-for d in $(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V -r); do
-  [ -x "$d/initdb" ] && [ -x "$d/pg_ctl" ] && [ -x "$d/postgres" ] && { pgbin=$d; break; }
-done
-if [ -z "$pgbin" ] && command -v initdb >/dev/null 2>&1 && command -v pg_ctl >/dev/null 2>&1; then
-  pgbin=$(dirname "$(command -v initdb)")
-fi
-if [ -z "$pgbin" ]; then
-  echo "SKIP: no PostgreSQL server programs (initdb, pg_ctl, postgres) are installed (scripts/setup installs them)"
-  exit 77
-fi
-psql_bin=$pgbin/psql
-[ -x "$psql_bin" ] || psql_bin=$(command -v psql) || { echo "FAIL: no psql beside $pgbin/initdb"; exit 1; }
-isready=$pgbin/pg_isready
-[ -x "$isready" ] || isready=$(command -v pg_isready) || { echo "FAIL: no pg_isready beside $pgbin/initdb"; exit 1; }
-
-work=$(mktemp -d)
-pg=$(mktemp -d)  # the server's own: its files and its socket
-# initdb refuses to run as root: the server then runs as the postgres user.
-as_server=()
-if [ "$(id -u)" -eq 0 ]; then
-  id postgres >/dev/null 2>&1 || { echo "FAIL: running as root, and there is no postgres user to run the server"; exit 1; }
-  chown postgres "$pg"
-  as_server=(runuser -u postgres --)
-fi
-stop_server() { "${as_server[@]}" "$pgbin/pg_ctl" -D "$pg/db" -m "${1:-fast}" -w stop >/dev/null 2>&1; }
-cleanup() {
-  [ -f "$pg/db/postmaster.pid" ] && stop_server immediate
-  [ -n "${KEEP:-}" ] || rm -rf "$work" "$pg"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-"${as_server[@]}" "$pgbin/initdb" -D "$pg/db" -A trust -U postgres -E UTF8 --locale=C.UTF-8 -N >"$work/initdb.log" 2>&1 ||
-  "${as_server[@]}" "$pgbin/initdb" -D "$pg/db" -A trust -U postgres -E UTF8 --locale=C -N >"$work/initdb.log" 2>&1 ||
-  { echo "FAIL: initdb: $(tail -3 "$work/initdb.log")"; exit 1; }
-# Waits by polling until the server answers (or its start has failed).
-start_server() {
-  "${as_server[@]}" "$pgbin/pg_ctl" -D "$pg/db" -l "$pg/server.log" -W \
-    -o "-c listen_addresses='' -c unix_socket_directories='$pg' -c fsync=off" start >/dev/null 2>&1 ||
-    { echo "FAIL: the server does not start: $(tail -3 "$pg/server.log")"; exit 1; }
-  local deadline=$((SECONDS + 60))
-  until "$isready" -q -h "$pg" -U postgres; do
-    [ $SECONDS -lt $deadline ] || { echo "FAIL: the server did not come up: $(tail -3 "$pg/server.log")"; exit 1; }
-    sleep 0.05
-  done
-}
-start_server
-conn="host=$pg user=postgres dbname=chain"
-"$psql_bin" -q -h "$pg" -U postgres -d postgres -c "CREATE DATABASE chain" || { echo "FAIL: cannot create the database"; exit 1; }
-sql() { "$psql_bin" -X -q -At -F '|' -v ON_ERROR_STOP=1 -h "$pg" -U postgres -d chain -c "$1"; }
 # The k-th ```sql block of docs/chain.md.
 doc_query() {
   awk -v k="$1" '/^```sql$/ { n++; inside = (n == k); next } /^```$/ { inside = 0 } inside' "$src/docs/chain.md"
@@ -87,37 +32,8 @@ snapshot() {
 }
 
 # ---- Two counters, their selections made by key scripts.
-pick() {
-  local i out=""
-  for ((i = 0; i < $1; i++)); do out+="Down "; done
-  echo "${out}Enter"
-}
-# answers VEHICLE MAKER MODEL DISP LIFTER WEIGHT USAGE TYRE GEAR STALL CARB INTAKE COMP EXHAUST
-answers() {
-  echo "\"$1\" Enter $(pick "$2") $(pick "$3") \"$4\" Enter $(pick "$5") \"$6\" Enter $(pick "$7")"
-  echo "\"$8\" Enter \"$9\" Enter Down Enter \"${10}\" Enter $(pick "${11}") $(pick "${12}")"
-  echo "\"${13}\" Enter $(pick "${14}")"
-  echo "Enter  # Are your choices correct? YES"
-}
-exact_class() { answers "$1" 0 0 350 0 3450 1 25.85 3.08 1800 4 1 9.0 2; }
 custom_grind() { answers "$1" 5 0 350 1 3600 2 26.00 3.42 2400 4 2 9.5 4; }
 again() { echo "\"$1\" Enter $(for i in $(seq 15); do printf 'Enter '; done)"; }
-new_name() {  # new_name FIRST INITIAL LAST ADDRESS CITY STATE ZIP
-  echo "\"N\"  # Are you on our mailing list? NO - Let me add my name"
-  echo "\"$1\" Enter \"$2\" Enter \"$3\" Enter \"$4\" Enter Enter \"$5\" Enter \"$6\" Enter \"$7\" Enter"
-  echo "Enter  # Press Enter to Continue"
-}
-run() {  # run DATA NOW NAME SCRIPT
-  (cd "$(dirname "$1")" && printf '%s\n' "$4" | "$bin" --keys - --now "$2" --printer "dir:$work/spool" \
-    >"$work/$3.out" 2>"$work/$3.err")
-  local status=$?
-  [ $status -eq 0 ] || fail "$3: the run ended with status $status: $(head -c 300 "$work/$3.err")"
-}
-new_counter() {  # new_counter NAME: a DATA of the sample catalogue, named
-  mkdir -p "$work/$1"
-  "$tool" build "$src/catalog" "$work/$1/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
-  "$tool" counter "$work/$1/DATA" "$1" >/dev/null || { echo "FAIL: cannot name counter $1"; exit 1; }
-}
 new_counter north
 new_counter south
 north=$work/north/DATA
