@@ -35,7 +35,13 @@ TEST(CatalogCheck, SampleCatalogueIsCleanAndRoundTrips) {
     ASSERT_EQ(run_tool({"build", (dir / "SRC").string(), (dir / "DATA2").string()}).status, 0);
     for (const auto& e : fs::directory_iterator(dir / "DATA")) {
         const std::string name = e.path().filename().string();
-        EXPECT_EQ(read_text(e.path()), read_text(dir / "DATA2" / name)) << name;
+        std::string first = read_text(e.path()), second = read_text(dir / "DATA2" / name);
+        // The build log says when each build was made: the same build, but for its time.
+        if (name == "REVSCOUT.BLD") {
+            first = first.substr(0, first.rfind(' '));
+            second = second.substr(0, second.rfind(' '));
+        }
+        EXPECT_EQ(first, second) << name;
     }
 }
 
