@@ -62,14 +62,63 @@ void EntrySort::write(const Item& it, std::uint8_t* out) const {
     put_position(out + key_len_, it.pos);
 }
 
+namespace {
+
+using Item = EntrySort::Item;
+
+bool item_less(const Item& a, const Item& b) {
+    return a.hi != b.hi ? a.hi < b.hi : a.lo != b.lo ? a.lo < b.lo : a.pos < b.pos;
+}
+
+// Key byte d (0 the first) of an item.
+unsigned key_byte(const Item& it, unsigned d) {
+    return static_cast<unsigned>((d < 8 ? it.hi >> (56 - 8 * d) : it.lo >> (120 - 8 * d)) & 0xff);
+}
+
+constexpr std::size_t FEW_ITEMS = 64;  // sorted by comparison
+
+// Sorts a[0 .. n-1], which are in position order, by key bytes d .. bytes - 1, then
+// position: spread by one key byte at a time (most significant first, keeping the order
+// of items that share it, so that equal keys stay in position order), each group sorted
+// on by the next byte, a group of few items by comparison. A byte that all the items
+// share costs one count and no move. `spare` has room for n items.
+void spread_sort(Item* a, Item* spare, std::size_t n, unsigned d, unsigned bytes) {
+    for (; d < bytes; ++d) {
+        if (n <= FEW_ITEMS) {
+            std::sort(a, a + n, item_less);
+            return;
+        }
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i) ++count[key_byte(a[i], d)];
+        if (count[key_byte(a[0], d)] == n) continue;
+        std::size_t start[257];
+        start[0] = 0;
+        for (unsigned b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b];
+        std::size_t at[256];
+        std::copy(start, start + 256, at);
+        for (std::size_t i = 0; i < n; ++i) spare[at[key_byte(a[i], d)]++] = a[i];
+        std::copy(spare, spare + n, a);
+        for (unsigned b = 0; b < 256; ++b)
+            if (count[b] > 1) spread_sort(a + start[b], spare + start[b], count[b], d + 1, bytes);
+        return;
+    }
+    // Every key byte alike: the items are in position order already.
+}
+
+}  // namespace
+
 void EntrySort::sort_run(std::uint32_t first, std::uint32_t last) {
     Item* begin = items_.get();
-    if (tail_len_ == 0)
-        std::sort(begin + first, begin + last, [](const Item& a, const Item& b) {
-            return a.hi != b.hi ? a.hi < b.hi : a.lo != b.lo ? a.lo < b.lo : a.pos < b.pos;
-        });
-    else
+    if (tail_len_ == 0) {
+        // Keys of up to 16 bytes: spread by their bytes rather than compared, from the
+        // position order the entries were put in.
+        const std::size_t n = last - first;
+        if (n < 2) return;
+        const std::unique_ptr<Item[]> spare(new Item[n]);
+        spread_sort(begin + first, spare.get(), n, 0, static_cast<unsigned>(key_len_));
+    } else {
         std::sort(begin + first, begin + last, [this](const Item& a, const Item& b) { return less(a, b); });
+    }
 }
 
 EntrySort::MergePlan EntrySort::plan_merge(const std::vector<std::uint32_t>& bounds, std::size_t pieces) const {

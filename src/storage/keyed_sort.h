@@ -1,7 +1,8 @@
 // Sorting the entries of one key file while its keys are rebuilt. Each record's entry is
 // held as its first 16 encoded key bytes in two big-endian words, inline, beside its
-// record position (the key bytes past 16, for the few longer keys, lie in a side table);
-// so the sort compares whole words and never follows an index. Runs of records sorted
+// record position (the key bytes past 16, for the few longer keys, lie in a side table).
+// A run of keys of up to 16 bytes is spread by its key bytes rather than compared; longer
+// keys are compared as whole words, never following an index. Runs of records sorted
 // apart (by different threads) are merged straight into the key file's bytes.
 #pragma once
 
@@ -46,11 +47,12 @@ public:
 
     std::size_t entry_size() const { return key_len_ + 4; }
 
-private:
     struct Item {
         std::uint64_t hi, lo;  // key bytes 0..7 and 8..15, big-endian, zero padded
         std::uint32_t pos;
     };
+
+private:
     bool less(const Item& a, const Item& b) const;
     bool same_key(const Item& a, const Item& b) const;
     void write(const Item& it, std::uint8_t* out) const;

@@ -104,6 +104,26 @@ TEST(KeySort, RunsMergedInPiecesGiveTheBytesOfOnePlainSort) {
     }
 }
 
+TEST(KeySort, KeysThatDifferInManyBytesComeOutInByteOrder) {
+    // Keys like part numbers ("HL11-260H/10   "): a few values in each byte, some bytes
+    // alike throughout, repeated keys among them, in runs from the few entries sorted by
+    // comparison to many; and keys of 16 bytes whose last byte decides.
+    std::mt19937_64 rng(11);
+    for (const std::size_t key_len : {std::size_t{15}, std::size_t{16}})
+        for (const std::uint32_t n : {40u, 3000u, 20000u}) {
+            SCOPED_TRACE(std::to_string(key_len) + " bytes, " + std::to_string(n) + " records");
+            std::vector<Key> keys(n, Key(key_len, ' '));
+            for (Key& k : keys) {
+                k[0] = 'H';
+                for (std::size_t b = 1; b < key_len; ++b)
+                    if (b % 4 != 0) k[b] = static_cast<std::uint8_t>('0' + rng() % (b < 12 ? 4 : 11));
+                if (rng() % 8 == 0) k = keys[rng() % n];  // a repeat (perhaps of a later key's first value)
+            }
+            const Merged m = sort_and_merge(keys, key_len, 3, 4, false);
+            EXPECT_TRUE(m.bytes == sorted_entries(keys));
+        }
+}
+
 TEST(KeySort, PiecesAreOfAboutTheSameSizeHoweverTheKeysLie) {
     const auto ascending = [](std::size_t i) { return i; };
     const auto descending = [](std::size_t i) { return 1000000 - i; };
