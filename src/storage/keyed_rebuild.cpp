@@ -19,6 +19,7 @@
 #include "storage/keyed_file.h"
 #include "storage/keyed_impl.h"
 #include "storage/keyed_sort.h"
+#include "storage/large_buffer.h"
 #include "storage/page_check.h"
 
 namespace rs {
@@ -259,17 +260,17 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
         return keyed::KEY_HEADER_SIZE + std::size_t{records} * r->sorts[j].entry_size();
     };
     // Left unset when made: the pieces of the merge fill every entry, side by side.
-    std::vector<std::unique_ptr<std::uint8_t[]>> files(todo.size());
+    std::vector<LargeBuffer> files(todo.size());
     std::vector<keyed::EntrySort::MergePlan> plans(todo.size());
     for (std::size_t j = 0; j < todo.size(); ++j) {
-        files[j].reset(new std::uint8_t[file_size(j)]);
+        files[j] = LargeBuffer(file_size(j));
         plans[j] = r->sorts[j].plan_merge(r->bounds, runs);
     }
     std::vector<char> repeated(todo.size() * runs, 0);
     auto merge = [&](std::size_t job) {
         const std::size_t j = job / runs, q = job % runs;
         repeated[job] =
-            !r->sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
+            !r->sorts[j].merge_piece(plans[j], q, static_cast<std::uint8_t*>(files[j].data()) + keyed::KEY_HEADER_SIZE,
                                      m.spec.keys[todo[j]].unique, report ? &done : nullptr);
     };
     if (runs > 1 || report)
@@ -281,9 +282,9 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     show(99);
 
     for (std::size_t j = 0; j < todo.size(); ++j) {
-        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), r->sums[j], records))
+        if (!m.write_key_bytes(todo[j], static_cast<std::uint8_t*>(files[j].data()), file_size(j), r->sums[j], records))
             return false;
-        files[j].reset();
+        files[j] = LargeBuffer();
     }
     if (!m.clear_dirty()) return false;
     // A key file written anew that still differs from the manifest: the manifest's record

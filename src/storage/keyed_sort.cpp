@@ -27,7 +27,8 @@ constexpr std::size_t SAMPLES_PER_PIECE = 16;  // from each run
 EntrySort::EntrySort(std::size_t key_len, std::uint32_t records)
     : key_len_(key_len),
       tail_len_(key_len > 16 ? key_len - 16 : 0),
-      items_(new Item[records]),
+      items_room_(std::size_t{records} * sizeof(Item)),
+      items_(items_room_.as<Item>(records)),
       tail_(new std::uint8_t[tail_len_ * records]) {}
 
 void EntrySort::put(std::uint32_t pos, const std::uint8_t* key) {
@@ -108,14 +109,14 @@ void spread_sort(Item* a, Item* spare, std::size_t n, unsigned d, unsigned bytes
 }  // namespace
 
 void EntrySort::sort_run(std::uint32_t first, std::uint32_t last) {
-    Item* begin = items_.get();
+    Item* begin = items_;
     if (tail_len_ == 0) {
         // Keys of up to 16 bytes: spread by their bytes rather than compared, from the
         // position order the entries were put in.
         const std::size_t n = last - first;
         if (n < 2) return;
-        const std::unique_ptr<Item[]> spare(new Item[n]);
-        spread_sort(begin + first, spare.get(), n, 0, static_cast<unsigned>(key_len_));
+        const LargeBuffer spare(n * sizeof(Item));
+        spread_sort(begin + first, spare.as<Item>(n), n, 0, static_cast<unsigned>(key_len_));
     } else {
         std::sort(begin + first, begin + last, [this](const Item& a, const Item& b) { return less(a, b); });
     }
@@ -147,9 +148,9 @@ EntrySort::MergePlan EntrySort::plan_merge(const std::vector<std::uint32_t>& bou
         std::vector<std::uint32_t> row(runs);
         for (std::size_t r = 0; r < runs; ++r)
             row[r] = static_cast<std::uint32_t>(
-                std::lower_bound(items_.get() + bounds[r], items_.get() + bounds[r + 1], at,
+                std::lower_bound(items_ + bounds[r], items_ + bounds[r + 1], at,
                                  [this](const Item& a, const Item& b) { return less(a, b); }) -
-                items_.get());
+                items_);
         plan.cut.push_back(std::move(row));
     }
     plan.cut.emplace_back(bounds.begin() + 1, bounds.end());

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "storage/large_buffer.h"
+
 namespace rs::keyed {
 
 class EntrySort {
@@ -61,7 +63,8 @@ private:
     std::size_t tail_len_;            // key bytes past the first 16
     // Left unset when made (so that the threads putting the entries are the ones that
     // touch the memory first, side by side): every position is put before it is used.
-    std::unique_ptr<Item[]> items_;          // slot pos - 1
+    LargeBuffer items_room_;
+    Item* items_;                            // slot pos - 1
     std::unique_ptr<std::uint8_t[]> tail_;  // tail_len_ bytes per position
 };
 

@@ -107,10 +107,11 @@ TEST(KeySort, RunsMergedInPiecesGiveTheBytesOfOnePlainSort) {
 TEST(KeySort, KeysThatDifferInManyBytesComeOutInByteOrder) {
     // Keys like part numbers ("HL11-260H/10   "): a few values in each byte, some bytes
     // alike throughout, repeated keys among them, in runs from the few entries sorted by
-    // comparison to many; and keys of 16 bytes whose last byte decides.
+    // comparison to many (as many as a large catalogue's, whose entries are held in memory
+    // mapped apart); and keys of 16 bytes whose last byte decides.
     std::mt19937_64 rng(11);
     for (const std::size_t key_len : {std::size_t{15}, std::size_t{16}})
-        for (const std::uint32_t n : {40u, 3000u, 20000u}) {
+        for (const std::uint32_t n : {40u, 3000u, 20000u, 400000u}) {
             SCOPED_TRACE(std::to_string(key_len) + " bytes, " + std::to_string(n) + " records");
             std::vector<Key> keys(n, Key(key_len, ' '));
             for (Key& k : keys) {
