@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "storage/keyed_encoding.h"
+#include "storage/large_buffer.h"
 #include "storage/page_check.h"
 #include "catalog/catalog.h"
 #include "catalog/cell_values.h"
@@ -306,6 +307,13 @@ void run_parallel(std::size_t n, std::size_t threads, const std::function<void(s
     for (std::thread& th : pool) th.join();
 }
 
+// An entry of a unique key by the hash of its bytes: ordered by hash, then entry.
+struct HashedEntry {
+    std::uint64_t hash;
+    std::uint32_t entry;
+    bool operator<(const HashedEntry& o) const { return hash != o.hash ? hash < o.hash : entry < o.entry; }
+};
+
 // The faults of records whose key repeats one of an earlier record, in record order.
 // Entries are grouped by a hash of their bytes: a large file's entries go into parts by
 // the hash's top bits, each part sorted and judged apart, side by side.
@@ -318,7 +326,9 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
     const int bits = threads == 1 ? 0 : 6;
     const std::size_t parts = std::size_t{1} << bits;
     auto part_of = [&](std::uint64_t h) { return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits)); };
-    std::vector<std::uint64_t> hashes(n);
+    // Left unset when made: the threads that fill them touch their pages first, side by side.
+    LargeBuffer hashes_room(n * sizeof(std::uint64_t));
+    std::uint64_t* hashes = hashes_room.as<std::uint64_t>(n);
     const std::size_t slices = threads * 4;
     // counts[s][p]: entries of slice s in part p, then where they go.
     std::vector<std::vector<std::size_t>> counts(slices, std::vector<std::size_t>(parts, 0));
@@ -339,26 +349,27 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
         }
         first[p + 1] = sum;
     }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(n);  // (hash, entry)
+    LargeBuffer order_room(n * sizeof(HashedEntry));
+    HashedEntry* order = order_room.as<HashedEntry>(n);
     run_parallel(slices, threads, [&](std::size_t sl) {
         for (std::size_t i = n * sl / slices; i < n * (sl + 1) / slices; ++i)
             order[counts[sl][part_of(hashes[i])]++] = {hashes[i], static_cast<std::uint32_t>(i)};
     });
-    hashes = {};
+    hashes_room = LargeBuffer();
     // (record, the first record with its value), in record order.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(parts);
     run_parallel(parts, threads, [&](std::size_t p) {
-        const auto from = order.begin() + static_cast<std::ptrdiff_t>(first[p]);
-        const auto to = order.begin() + static_cast<std::ptrdiff_t>(first[p + 1]);
+        HashedEntry* const from = order + first[p];
+        HashedEntry* const to = order + first[p + 1];
         std::sort(from, to);
         std::vector<std::uint32_t> firsts;  // of one hash: the first entry of each value
         for (auto k = from; k != to;) {
             auto end = k + 1;
-            while (end != to && end->first == k->first) ++end;
+            while (end != to && end->hash == k->hash) ++end;
             if (end - k > 1) {
                 firsts.clear();
                 for (auto j = k; j != end; ++j) {
-                    const std::uint32_t e = j->second;
+                    const std::uint32_t e = j->entry;
                     auto same = std::find_if(firsts.begin(), firsts.end(),
                                              [&](std::uint32_t f) { return std::memcmp(at(f), at(e), len) == 0; });
                     if (same == firsts.end())
