@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "storage/keyed_encoding.h"
+#include "storage/keyed_key_file.h"
 
 namespace rs::keyed {
 namespace {
@@ -23,6 +24,28 @@ constexpr std::uint64_t PROGRESS_STEP = 4096;
 constexpr std::size_t SAMPLES_PER_PIECE = 16;  // from each run
 
 }  // namespace
+
+std::uint64_t entry_hash_sum(const std::uint8_t* entries, std::size_t count, std::size_t entry_size) {
+    // entry_hash is FNV-1a of 64 bits: each entry's bytes wait on each other, so four
+    // entries go side by side and their multiplications overlap.
+    constexpr std::uint64_t basis = 14695981039346656037ull, prime = 1099511628211ull;
+    const std::size_t es = entry_size;
+    std::uint64_t sum = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const std::uint8_t* p = entries + i * es;
+        std::uint64_t h0 = basis, h1 = basis, h2 = basis, h3 = basis;
+        for (std::size_t b = 0; b < es; ++b) {
+            h0 = (h0 ^ p[b]) * prime;
+            h1 = (h1 ^ p[es + b]) * prime;
+            h2 = (h2 ^ p[2 * es + b]) * prime;
+            h3 = (h3 ^ p[3 * es + b]) * prime;
+        }
+        sum += h0 + h1 + h2 + h3;
+    }
+    for (; i < count; ++i) sum += entry_hash(entries + i * es, es);
+    return sum;
+}
 
 EntrySort::EntrySort(std::size_t key_len, std::uint32_t records)
     : key_len_(key_len),

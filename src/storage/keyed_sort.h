@@ -16,6 +16,10 @@
 
 namespace rs::keyed {
 
+// The sum of entry_hash over `count` entries of entry_size bytes lying one after another
+// (a key file's entry checksum), several entries hashed side by side.
+std::uint64_t entry_hash_sum(const std::uint8_t* entries, std::size_t count, std::size_t entry_size);
+
 class EntrySort {
 public:
     // Room for the entries of `records` records with keys of key_len encoded bytes.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/keyed_key_file.h"
+
 namespace rs::keyed {
 namespace {
 
@@ -122,6 +124,19 @@ TEST(KeySort, KeysThatDifferInManyBytesComeOutInByteOrder) {
             }
             const Merged m = sort_and_merge(keys, key_len, 3, 4, false);
             EXPECT_TRUE(m.bytes == sorted_entries(keys));
+        }
+}
+
+TEST(KeySort, TheChecksumOfMergedEntriesIsTheSumOfTheirHashes) {
+    // Entries hashed four side by side, and the few left over one by one.
+    std::mt19937_64 rng(5);
+    for (const std::size_t es : {std::size_t{5}, std::size_t{19}, std::size_t{36}})
+        for (std::size_t count = 0; count <= 9; ++count) {
+            std::vector<std::uint8_t> bytes(count * es);
+            for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
+            std::uint64_t want = 0;
+            for (std::size_t i = 0; i < count; ++i) want += entry_hash(bytes.data() + i * es, es);
+            EXPECT_EQ(entry_hash_sum(bytes.data(), count, es), want) << count << " entries of " << es << " bytes";
         }
 }
 
