@@ -101,33 +101,56 @@ unsigned key_byte(const Item& it, unsigned d) {
 
 constexpr std::size_t FEW_ITEMS = 64;  // sorted by comparison
 
-// Sorts a[0 .. n-1], which are in position order, by key bytes d .. bytes - 1, then
-// position: spread by one key byte at a time (most significant first, keeping the order
-// of items that share it, so that equal keys stay in position order), each group sorted
-// on by the next byte, a group of few items by comparison. A byte that all the items
-// share costs one count and no move. `spare` has room for n items.
-void spread_sort(Item* a, Item* spare, std::size_t n, unsigned d, unsigned bytes) {
-    for (; d < bytes; ++d) {
-        if (n <= FEW_ITEMS) {
-            std::sort(a, a + n, item_less);
+// Sorting by spreading: the items are spread by one key byte at a time, most significant
+// first, keeping the order of items that share it (so that equal keys stay in position
+// order), and each group is sorted on by the next byte; a group of few items is sorted by
+// comparison. The items go back and forth between their place and a spare room of the
+// same size, so no pass copies them back. Bytes that no two items differ in are skipped
+// without a count.
+struct Spread {
+    unsigned bytes;     // key bytes
+    bool varies[16];    // whether the items differ in key byte d
+
+    // Sorts the n items at a by key bytes d and after, then position; spare is room for
+    // n items. The items end at a / (sort_into) at to, from `from`, whose room is spare.
+    void in_place(Item* a, Item* spare, std::size_t n, unsigned d) const {
+        while (d < bytes && !varies[d]) ++d;
+        if (n <= FEW_ITEMS || d == bytes) {
+            if (d < bytes) std::sort(a, a + n, item_less);  // else in position order already
             return;
         }
-        std::size_t count[256] = {};
-        for (std::size_t i = 0; i < n; ++i) ++count[key_byte(a[i], d)];
-        if (count[key_byte(a[0], d)] == n) continue;
         std::size_t start[257];
+        if (!spread(a, spare, n, d, start)) return in_place(a, spare, n, d + 1);
+        for (unsigned b = 0; b < 256; ++b)
+            if (start[b + 1] > start[b])
+                sort_into(spare + start[b], a + start[b], start[b + 1] - start[b], d + 1);
+    }
+    void sort_into(Item* from, Item* to, std::size_t n, unsigned d) const {
+        while (d < bytes && !varies[d]) ++d;
+        if (n <= FEW_ITEMS || d == bytes) {
+            std::copy(from, from + n, to);
+            if (d < bytes) std::sort(to, to + n, item_less);
+            return;
+        }
+        std::size_t start[257];
+        if (!spread(from, to, n, d, start)) return sort_into(from, to, n, d + 1);
+        for (unsigned b = 0; b < 256; ++b)
+            if (start[b + 1] > start[b]) in_place(to + start[b], from + start[b], start[b + 1] - start[b], d + 1);
+    }
+    // Spreads the n items at from into `to` by key byte d, group b from start[b]; false,
+    // with nothing moved, when they all share that byte.
+    static bool spread(const Item* from, Item* to, std::size_t n, unsigned d, std::size_t* start) {
+        std::size_t count[256] = {};
+        for (std::size_t i = 0; i < n; ++i) ++count[key_byte(from[i], d)];
+        if (count[key_byte(from[0], d)] == n) return false;
         start[0] = 0;
         for (unsigned b = 0; b < 256; ++b) start[b + 1] = start[b] + count[b];
         std::size_t at[256];
         std::copy(start, start + 256, at);
-        for (std::size_t i = 0; i < n; ++i) spare[at[key_byte(a[i], d)]++] = a[i];
-        std::copy(spare, spare + n, a);
-        for (unsigned b = 0; b < 256; ++b)
-            if (count[b] > 1) spread_sort(a + start[b], spare + start[b], count[b], d + 1, bytes);
-        return;
+        for (std::size_t i = 0; i < n; ++i) to[at[key_byte(from[i], d)]++] = from[i];
+        return true;
     }
-    // Every key byte alike: the items are in position order already.
-}
+};
 
 }  // namespace
 
@@ -138,8 +161,17 @@ void EntrySort::sort_run(std::uint32_t first, std::uint32_t last) {
         // position order the entries were put in.
         const std::size_t n = last - first;
         if (n < 2) return;
+        Spread spread{static_cast<unsigned>(key_len_), {}};
+        // The key bytes in which any two entries of the run differ, in one look at them all.
+        std::uint64_t hi = 0, lo = 0;
+        const Item* run = begin + first;
+        for (std::size_t i = 1; i < n; ++i) {
+            hi |= run[i].hi ^ run[0].hi;
+            lo |= run[i].lo ^ run[0].lo;
+        }
+        for (unsigned d = 0; d < spread.bytes; ++d) spread.varies[d] = key_byte(Item{hi, lo, 0}, d) != 0;
         const LargeBuffer spare(n * sizeof(Item));
-        spread_sort(begin + first, spare.as<Item>(n), n, 0, static_cast<unsigned>(key_len_));
+        spread.in_place(begin + first, spare.as<Item>(n), n, 0);
     } else {
         std::sort(begin + first, begin + last, [this](const Item& a, const Item& b) { return less(a, b); });
     }
