@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "storage/keyed_encoding.h"
-#include "storage/large_buffer.h"
 #include "storage/page_check.h"
 #include "catalog/catalog.h"
 #include "catalog/cell_values.h"
@@ -23,9 +22,18 @@ constexpr std::size_t kParmTableEntries = 50;
 
 // A text field's bytes without the blanks on its right, as a view of the record.
 std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
-    std::string_view s(reinterpret_cast<const char*>(rec + f.offset), f.width);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
+    // Wide fields are mostly blanks: eight of them at a time first.
+    const char* p = reinterpret_cast<const char*>(rec + f.offset);
+    std::size_t n = f.width;
+    constexpr std::uint64_t blanks = 0x2020202020202020ull;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + n - 8, 8);
+        if (w != blanks) break;
+        n -= 8;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return {p, n};
 }
 
 // A set of texts (views of records' bytes) asked about once per field of every record:
@@ -239,21 +247,41 @@ private:
     // Records [from, to) of v's table; the faults of rule r go to found[r].
     void check_rows(const View& v, std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
         const Table& t = v.t;
+        // Of each rule, the last value found there: neighbouring cams mostly name the same
+        // makes and models, and a value equal to it needs no look-up.
+        struct Known {
+            bool text = false, whole = false;
+            std::string_view text_value;
+            std::int64_t whole_value = 0;
+        };
+        std::vector<Known> known(rules_.size());
         for (std::size_t row = from; row < to; ++row) {
             for (std::size_t k = 0; k < rules_.size(); ++k) {
                 const Rule& r = rules_[k];
+                Known& kn = known[k];
                 if (v.bad(row, r.field)) continue;
                 if (r.texts) {
                     std::string_view x = v.text(row, r.field);
-                    if (!x.empty() && !r.texts->count(x))
+                    if (x.empty() || (kn.text && x == kn.text_value)) continue;
+                    if (r.texts->count(x)) {
+                        kn.text = true;
+                        kn.text_value = x;
+                    } else {
                         found[k].push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) +
                                                                         " is not in " + r.target_file));
+                    }
                     continue;
                 }
                 if (r.flag >= 0 && (v.bad(row, r.flag) || v.whole(row, r.flag) == 0)) continue;
                 std::int64_t x = v.whole(row, r.field);
                 if (r.skip_zero && x == 0) continue;
-                if (!holds(r.wholes, x)) found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+                if (kn.whole && x == kn.whole_value) continue;
+                if (holds(r.wholes, x)) {
+                    kn.whole = true;
+                    kn.whole_value = x;
+                } else {
+                    found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+                }
             }
         }
     }
@@ -322,13 +350,12 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
     const std::size_t len = keys.length;
     const std::size_t n = keys.rows.size();
     auto at = [&](std::uint32_t i) { return keys.bytes.data() + std::size_t{i} * len; };
-    const std::size_t threads = n < 65536 ? 1 : std::min<std::size_t>(8, usable_processors());
+    const std::size_t threads = n < 65536 ? 1 : std::min<std::size_t>(16, usable_processors());
     const int bits = threads == 1 ? 0 : 6;
     const std::size_t parts = std::size_t{1} << bits;
     auto part_of = [&](std::uint64_t h) { return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits)); };
     // Left unset when made: the threads that fill them touch their pages first, side by side.
-    LargeBuffer hashes_room(n * sizeof(std::uint64_t));
-    std::uint64_t* hashes = hashes_room.as<std::uint64_t>(n);
+    auto hashes = std::make_unique_for_overwrite<std::uint64_t[]>(n);
     const std::size_t slices = threads * 4;
     // counts[s][p]: entries of slice s in part p, then where they go.
     std::vector<std::vector<std::size_t>> counts(slices, std::vector<std::size_t>(parts, 0));
@@ -349,18 +376,17 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
         }
         first[p + 1] = sum;
     }
-    LargeBuffer order_room(n * sizeof(HashedEntry));
-    HashedEntry* order = order_room.as<HashedEntry>(n);
+    const auto order = std::make_unique_for_overwrite<HashedEntry[]>(n);
     run_parallel(slices, threads, [&](std::size_t sl) {
         for (std::size_t i = n * sl / slices; i < n * (sl + 1) / slices; ++i)
             order[counts[sl][part_of(hashes[i])]++] = {hashes[i], static_cast<std::uint32_t>(i)};
     });
-    hashes_room = LargeBuffer();
+    hashes.reset();
     // (record, the first record with its value), in record order.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(parts);
     run_parallel(parts, threads, [&](std::size_t p) {
-        HashedEntry* const from = order + first[p];
-        HashedEntry* const to = order + first[p + 1];
+        HashedEntry* const from = order.get() + first[p];
+        HashedEntry* const to = order.get() + first[p + 1];
         std::sort(from, to);
         std::vector<std::uint32_t> firsts;  // of one hash: the first entry of each value
         for (auto k = from; k != to;) {
