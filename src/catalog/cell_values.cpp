@@ -248,22 +248,33 @@ std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width
 }
 
 std::string text_fault(std::string_view bytes) {
-    // A first look eight bytes at a time (a million cams hold hundreds of millions of
-    // text bytes, nearly always all sound): is any byte below 32, or 127?
+    // A first look at eight bytes at a time, 32 a turn, without stopping early (a million
+    // cams hold hundreds of millions of text bytes, nearly always all sound): is any byte
+    // below 32, or 127? Only then is each byte looked at to say which.
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto sound = [&](std::size_t at) {
+    auto odd = [](std::uint64_t w) {
+        const std::uint64_t del = w ^ (0x7F * ones);
+        return ((w - 0x20 * ones) & ~w & highs) | ((del - ones) & ~del & highs);
+    };
+    auto word = [&](std::size_t at) {
         std::uint64_t w;
         std::memcpy(&w, bytes.data() + at, 8);
-        const std::uint64_t del = w ^ (0x7F * ones);
-        return ((w - 0x20 * ones) & ~w & highs) == 0 && ((del - ones) & ~del & highs) == 0;
+        return w;
     };
-    bool any = bytes.size() < 8;
-    for (std::size_t i = 0; !any && i < bytes.size(); i += 8) any = !sound(std::min(i, bytes.size() - 8));
-    if (bytes.size() < 8) {
-        any = false;
-        for (char c : bytes) any |= !key::typeable(static_cast<unsigned char>(c));
+    const std::size_t n = bytes.size();
+    std::uint64_t any = 0;
+    if (n < 8) {
+        // The bytes there, the rest taken as blanks.
+        std::uint64_t w = 0x20 * ones;
+        std::memcpy(&w, bytes.data(), n);
+        any = odd(w);
+    } else {
+        std::size_t i = 0;
+        for (; i + 32 <= n; i += 32) any |= odd(word(i)) | odd(word(i + 8)) | odd(word(i + 16)) | odd(word(i + 24));
+        for (; i + 8 <= n; i += 8) any |= odd(word(i));
+        if (i < n) any |= odd(word(n - 8));
     }
-    if (!any) return {};
+    if (any == 0) return {};
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         if (!key::typeable(b)) {
