@@ -335,16 +335,15 @@ void run_parallel(std::size_t n, std::size_t threads, const std::function<void(s
     for (std::thread& th : pool) th.join();
 }
 
-// An entry of a unique key by the hash of its bytes: ordered by hash, then entry.
+// An entry of a unique key beside the hash of its bytes.
 struct HashedEntry {
     std::uint64_t hash;
     std::uint32_t entry;
-    bool operator<(const HashedEntry& o) const { return hash != o.hash ? hash < o.hash : entry < o.entry; }
 };
 
 // The faults of records whose key repeats one of an earlier record, in record order.
 // Entries are grouped by a hash of their bytes: a large file's entries go into parts by
-// the hash's top bits, each part sorted and judged apart, side by side.
+// the hash's top bits, each part judged apart, side by side.
 void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& keys, std::vector<Fault>& faults) {
     const std::vector<int> fields = key_fields(*t.file, key);
     const std::size_t len = keys.length;
@@ -385,26 +384,28 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
     // (record, the first record with its value), in record order.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(parts);
     run_parallel(parts, threads, [&](std::size_t p) {
-        HashedEntry* const from = order.get() + first[p];
-        HashedEntry* const to = order.get() + first[p + 1];
-        std::sort(from, to);
-        std::vector<std::uint32_t> firsts;  // of one hash: the first entry of each value
-        for (auto k = from; k != to;) {
-            auto end = k + 1;
-            while (end != to && end->hash == k->hash) ++end;
-            if (end - k > 1) {
-                firsts.clear();
-                for (auto j = k; j != end; ++j) {
-                    const std::uint32_t e = j->entry;
-                    auto same = std::find_if(firsts.begin(), firsts.end(),
-                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(e), len) == 0; });
-                    if (same == firsts.end())
-                        firsts.push_back(e);
-                    else
-                        found[p].emplace_back(keys.rows[e], keys.rows[*same]);
+        // A part's entries come in record order: each goes into a table of open
+        // addressing by its hash, unless an entry of the same bytes is there already,
+        // which is then the first record with its value.
+        const HashedEntry* const from = order.get() + first[p];
+        const std::size_t count = first[p + 1] - first[p];
+        std::size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        constexpr std::uint32_t empty = ~std::uint32_t{0};
+        std::vector<std::uint32_t> table(slots, empty);  // an index into the part's entries
+        for (std::size_t i = 0; i < count; ++i) {
+            const HashedEntry& h = from[i];
+            for (std::size_t sl = h.hash & (slots - 1);; sl = (sl + 1) & (slots - 1)) {
+                const std::uint32_t f = table[sl];
+                if (f == empty) {
+                    table[sl] = static_cast<std::uint32_t>(i);
+                    break;
+                }
+                if (from[f].hash == h.hash && std::memcmp(at(from[f].entry), at(h.entry), len) == 0) {
+                    found[p].emplace_back(keys.rows[h.entry], keys.rows[from[f].entry]);
+                    break;
                 }
             }
-            k = end;
         }
     });
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;
