@@ -452,8 +452,9 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
 void field_faults(Table& t, std::size_t from, std::size_t to, std::vector<Fault>& faults) {
     const FileInfo& fi = *t.file;
     for (std::size_t r = from; r < to; ++r) {
+        const std::uint8_t* rec = t.record(r);
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
-            std::string why = value_fault(fi, fi.fields[i], t.record(r));
+            std::string why = value_fault(fi, fi.fields[i], rec);
             if (!why.empty()) {
                 faults.push_back({t.source, 0, 0, static_cast<int>(t.first_record + r) + 1, fi.fields[i].name, why});
                 t.mark_bad(r, static_cast<int>(i));
