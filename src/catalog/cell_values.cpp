@@ -1,6 +1,8 @@
 // Cell parsing and formatting for the catalogue sources.
 #include "catalog/cell_values.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -248,9 +250,9 @@ std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width
 }
 
 std::string text_fault(std::string_view bytes) {
-    // A first look at eight bytes at a time, 32 a turn, without stopping early (a million
-    // cams hold hundreds of millions of text bytes, nearly always all sound): is any byte
-    // below 32, or 127? Only then is each byte looked at to say which.
+    // A first look at 16 bytes at a time (eight for a short text), without stopping early
+    // (a million cams hold hundreds of millions of text bytes, nearly always all sound):
+    // is any byte below 32, or 127? Only then is each byte looked at to say which.
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     auto odd = [](std::uint64_t w) {
         const std::uint64_t del = w ^ (0x7F * ones);
@@ -268,11 +270,20 @@ std::string text_fault(std::string_view bytes) {
         std::uint64_t w = 0x20 * ones;
         std::memcpy(&w, bytes.data(), n);
         any = odd(w);
+    } else if (n < 16) {
+        any = odd(word(0)) | odd(word(n - 8));
     } else {
+        // Sixteen bytes a step: a byte at most 31 is its own minimum with 31.
+        const __m128i low = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+        auto odd16 = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+            return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, del));
+        };
+        __m128i found = _mm_setzero_si128();
         std::size_t i = 0;
-        for (; i + 32 <= n; i += 32) any |= odd(word(i)) | odd(word(i + 8)) | odd(word(i + 16)) | odd(word(i + 24));
-        for (; i + 8 <= n; i += 8) any |= odd(word(i));
-        if (i < n) any |= odd(word(n - 8));
+        for (; i + 16 <= n; i += 16) found = _mm_or_si128(found, odd16(i));
+        if (i < n) found = _mm_or_si128(found, odd16(n - 16));
+        any = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
     }
     if (any == 0) return {};
     for (char c : bytes) {

@@ -72,7 +72,7 @@ TEST(CellValues, MemosSplitOnLineBreaks) {
 }
 
 
-// A text is judged eight bytes at a time, 32 a turn: a control character or 127 is found at every
+// A text is judged 16 or eight bytes at a time: a control character or 127 is found at every
 // place and in texts of every length (shorter than eight too), and no other byte is.
 TEST(CellValues, EveryControlCharacterIsFoundWhereverItLies) {
     for (std::size_t length = 1; length <= 70; ++length) {
