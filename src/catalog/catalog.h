@@ -126,12 +126,12 @@ constexpr std::size_t kStreamWindow = 4096;
 Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
                              std::size_t window = kStreamWindow);
 
-// Where a data file read a part at a time goes: room(n) gives the bytes of up to n
-// records to read into (n lowered to what it gives, at least 1), filled(k) says that
-// the first k of them now hold whole records, in the file's order.
+// Where a data file read by its records' reader goes: read(fd, bytes) is given the open
+// file and its size, reads its whole records as it sees fit (several windows side by side,
+// each at its own offset), and gives the bytes it read, or -1 with errno set when a read
+// failed. A piece of a record at the end is not a record.
 struct RecordSink {
-    std::function<std::uint8_t*(std::size_t& n)> room;
-    std::function<void(std::size_t k)> filled;
+    std::function<long long(int fd, std::uint64_t bytes)> read;
 };
 // load_data with the file `streamed` (if not empty) read last, by `stream`, which is
 // given the catalogue (every other file held), where that file's faults go and a

@@ -22,9 +22,18 @@ constexpr std::size_t kParmTableEntries = 50;
 
 // A text field's bytes without the blanks on its right, as a view of the record.
 std::string_view clipped(const FieldInfo& f, const std::uint8_t* rec) {
-    std::string_view s(reinterpret_cast<const char*>(rec + f.offset), f.width);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
+    // Wide fields are mostly blanks: eight of them at a time first.
+    const char* p = reinterpret_cast<const char*>(rec + f.offset);
+    std::size_t n = f.width;
+    constexpr std::uint64_t blanks = 0x2020202020202020ull;
+    while (n >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + n - 8, 8);
+        if (w != blanks) break;
+        n -= 8;
+    }
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return {p, n};
 }
 
 // A set of texts (views of records' bytes) asked about once per field of every record:
@@ -238,21 +247,41 @@ private:
     // Records [from, to) of v's table; the faults of rule r go to found[r].
     void check_rows(const View& v, std::size_t from, std::size_t to, std::vector<std::vector<Fault>>& found) const {
         const Table& t = v.t;
+        // Of each rule, the last value found there: neighbouring cams mostly name the same
+        // makes and models, and a value equal to it needs no look-up.
+        struct Known {
+            bool text = false, whole = false;
+            std::string_view text_value;
+            std::int64_t whole_value = 0;
+        };
+        std::vector<Known> known(rules_.size());
         for (std::size_t row = from; row < to; ++row) {
             for (std::size_t k = 0; k < rules_.size(); ++k) {
                 const Rule& r = rules_[k];
+                Known& kn = known[k];
                 if (v.bad(row, r.field)) continue;
                 if (r.texts) {
                     std::string_view x = v.text(row, r.field);
-                    if (!x.empty() && !r.texts->count(x))
+                    if (x.empty() || (kn.text && x == kn.text_value)) continue;
+                    if (r.texts->count(x)) {
+                        kn.text = true;
+                        kn.text_value = x;
+                    } else {
                         found[k].push_back(t.fault_at(row, r.field, r.what_text + " " + format_text(x) +
                                                                         " is not in " + r.target_file));
+                    }
                     continue;
                 }
                 if (r.flag >= 0 && (v.bad(row, r.flag) || v.whole(row, r.flag) == 0)) continue;
                 std::int64_t x = v.whole(row, r.field);
                 if (r.skip_zero && x == 0) continue;
-                if (!holds(r.wholes, x)) found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+                if (kn.whole && x == kn.whole_value) continue;
+                if (holds(r.wholes, x)) {
+                    kn.whole = true;
+                    kn.whole_value = x;
+                } else {
+                    found[k].push_back(t.fault_at(row, r.field, r.what_whole(x)));
+                }
             }
         }
     }
@@ -306,19 +335,26 @@ void run_parallel(std::size_t n, std::size_t threads, const std::function<void(s
     for (std::thread& th : pool) th.join();
 }
 
+// An entry of a unique key beside the hash of its bytes.
+struct HashedEntry {
+    std::uint64_t hash;
+    std::uint32_t entry;
+};
+
 // The faults of records whose key repeats one of an earlier record, in record order.
 // Entries are grouped by a hash of their bytes: a large file's entries go into parts by
-// the hash's top bits, each part sorted and judged apart, side by side.
+// the hash's top bits, each part judged apart, side by side.
 void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& keys, std::vector<Fault>& faults) {
     const std::vector<int> fields = key_fields(*t.file, key);
     const std::size_t len = keys.length;
     const std::size_t n = keys.rows.size();
     auto at = [&](std::uint32_t i) { return keys.bytes.data() + std::size_t{i} * len; };
-    const std::size_t threads = n < 65536 ? 1 : std::min<std::size_t>(8, usable_processors());
+    const std::size_t threads = n < 65536 ? 1 : std::min<std::size_t>(16, usable_processors());
     const int bits = threads == 1 ? 0 : 6;
     const std::size_t parts = std::size_t{1} << bits;
     auto part_of = [&](std::uint64_t h) { return bits == 0 ? 0 : static_cast<std::size_t>(h >> (64 - bits)); };
-    std::vector<std::uint64_t> hashes(n);
+    // Left unset when made: the threads that fill them touch their pages first, side by side.
+    auto hashes = std::make_unique_for_overwrite<std::uint64_t[]>(n);
     const std::size_t slices = threads * 4;
     // counts[s][p]: entries of slice s in part p, then where they go.
     std::vector<std::vector<std::size_t>> counts(slices, std::vector<std::size_t>(parts, 0));
@@ -339,35 +375,37 @@ void judge_keys(const Table& t, const KeySpec& key, const StreamedFaults::Keys& 
         }
         first[p + 1] = sum;
     }
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(n);  // (hash, entry)
+    const auto order = std::make_unique_for_overwrite<HashedEntry[]>(n);
     run_parallel(slices, threads, [&](std::size_t sl) {
         for (std::size_t i = n * sl / slices; i < n * (sl + 1) / slices; ++i)
             order[counts[sl][part_of(hashes[i])]++] = {hashes[i], static_cast<std::uint32_t>(i)};
     });
-    hashes = {};
+    hashes.reset();
     // (record, the first record with its value), in record order.
     std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> found(parts);
     run_parallel(parts, threads, [&](std::size_t p) {
-        const auto from = order.begin() + static_cast<std::ptrdiff_t>(first[p]);
-        const auto to = order.begin() + static_cast<std::ptrdiff_t>(first[p + 1]);
-        std::sort(from, to);
-        std::vector<std::uint32_t> firsts;  // of one hash: the first entry of each value
-        for (auto k = from; k != to;) {
-            auto end = k + 1;
-            while (end != to && end->first == k->first) ++end;
-            if (end - k > 1) {
-                firsts.clear();
-                for (auto j = k; j != end; ++j) {
-                    const std::uint32_t e = j->second;
-                    auto same = std::find_if(firsts.begin(), firsts.end(),
-                                             [&](std::uint32_t f) { return std::memcmp(at(f), at(e), len) == 0; });
-                    if (same == firsts.end())
-                        firsts.push_back(e);
-                    else
-                        found[p].emplace_back(keys.rows[e], keys.rows[*same]);
+        // A part's entries come in record order: each goes into a table of open
+        // addressing by its hash, unless an entry of the same bytes is there already,
+        // which is then the first record with its value.
+        const HashedEntry* const from = order.get() + first[p];
+        const std::size_t count = first[p + 1] - first[p];
+        std::size_t slots = 16;
+        while (slots < 2 * count) slots *= 2;
+        constexpr std::uint32_t empty = ~std::uint32_t{0};
+        std::vector<std::uint32_t> table(slots, empty);  // an index into the part's entries
+        for (std::size_t i = 0; i < count; ++i) {
+            const HashedEntry& h = from[i];
+            for (std::size_t sl = h.hash & (slots - 1);; sl = (sl + 1) & (slots - 1)) {
+                const std::uint32_t f = table[sl];
+                if (f == empty) {
+                    table[sl] = static_cast<std::uint32_t>(i);
+                    break;
+                }
+                if (from[f].hash == h.hash && std::memcmp(at(from[f].entry), at(h.entry), len) == 0) {
+                    found[p].emplace_back(keys.rows[h.entry], keys.rows[from[f].entry]);
+                    break;
                 }
             }
-            k = end;
         }
     });
     std::vector<std::pair<std::uint32_t, std::uint32_t>> repeats;

@@ -365,8 +365,8 @@ void load_source_table(const std::string& dir, Table& t, std::vector<Fault>& fau
                           "the file holds " + std::to_string(t.size()) + " records; it must hold exactly one"});
 }
 
-// Reads one data file into t; with `sink`, its whole records are read into the sink's
-// room, in order, instead of being held (and their fields are the sink's to judge).
+// Reads one data file into t; with `sink`, its whole records are read by the sink instead
+// of being held (and their fields are the sink's to judge).
 void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& faults,
                      const RecordSink* sink = nullptr) {
     const FileInfo& fi = *t.file;
@@ -389,30 +389,13 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
     // Whole records are read in runs of about a MiB; a piece of a record at the end is
     // not a record.
     const std::size_t per_run = std::max<std::size_t>(1, (std::size_t{1} << 20) / size);
-    std::vector<std::uint8_t> run(sink != nullptr ? size : per_run * size);
+    std::vector<std::uint8_t> run(sink != nullptr ? 0 : per_run * size);
     std::size_t total = 0, held = 0;
     bool read_fault = false;
-    // Into the sink: straight into its room, the piece of a record a read ends in
-    // carried to the start of the next room.
-    for (bool end = sink == nullptr; !end;) {
-        std::size_t n = per_run;
-        std::uint8_t* room = sink->room(n);
-        std::memcpy(room, run.data(), held);
-        while (held < n * size) {
-            const ssize_t got = ::read(fd, room + held, n * size - held);
-            if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) {
-                read_fault = got < 0;
-                end = true;
-                break;
-            }
-            held += static_cast<std::size_t>(got);
-            total += static_cast<std::size_t>(got);
-        }
-        const std::size_t whole = held / size;
-        held -= whole * size;
-        std::memcpy(run.data(), room + whole * size, held);
-        sink->filled(whole);
+    if (sink != nullptr) {
+        const long long got = sink->read(fd, static_cast<std::uint64_t>(st.st_size));
+        read_fault = got < 0;
+        total = got < 0 ? 0 : static_cast<std::size_t>(got);
     }
     while (sink == nullptr) {
         ssize_t n = ::read(fd, run.data() + held, run.size() - held);
@@ -469,8 +452,9 @@ void load_data_table(const std::string& dir, Table& t, std::vector<Fault>& fault
 void field_faults(Table& t, std::size_t from, std::size_t to, std::vector<Fault>& faults) {
     const FileInfo& fi = *t.file;
     for (std::size_t r = from; r < to; ++r) {
+        const std::uint8_t* rec = t.record(r);
         for (std::size_t i = 0; i < fi.fields.size(); ++i) {
-            std::string why = value_fault(fi, fi.fields[i], t.record(r));
+            std::string why = value_fault(fi, fi.fields[i], rec);
             if (!why.empty()) {
                 faults.push_back({t.source, 0, 0, static_cast<int>(t.first_record + r) + 1, fi.fields[i].name, why});
                 t.mark_bad(r, static_cast<int>(i));

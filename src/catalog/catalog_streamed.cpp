@@ -1,17 +1,18 @@
 // load_data_streamed: the DATA of `check`, CAMFILE.DAT read once from the first record to
-// the last and checked a window at a time. The reader hands each window of records to
-// the next free worker (a few windows in hand at most, so memory stays bounded); a
-// worker judges its fields, its references and its numbers, collects its unique keys,
-// and lets the records go. The windows' findings are then put together window after
-// window, so that every list of faults is in record order as for the file held whole.
+// the last and checked a window at a time. Each worker reads the next window of records
+// itself (one window each in memory at most, so memory stays bounded), judges its
+// fields, its references and its numbers, collects its unique keys, and lets the records
+// go. The windows' findings are then put together window after window, so that every
+// list of faults is in record order as for the file held whole.
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
+#include <atomic>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "catalog/catalog.h"
+#include "storage/keyed_io.h"
 #include "storage/page_check.h"
 
 namespace rs::tools {
@@ -60,17 +61,15 @@ Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
         const WindowCheck checks[] = {unique_key_collector(fi), cam_reference_checks(cat),
                                       cam_value_checks(cat)};
 
-        // Windows in hand: read and waiting, or being judged. Each worker takes the
-        // oldest waiting one; findings are kept by window number until they can be
-        // appended in order.
-        const unsigned workers = std::min(8u, usable_processors());
-        const std::size_t most = 2 * std::size_t{workers};
+        // Each worker reads the next window nobody has taken, at its own offset, judges
+        // it and lets its records go; findings are kept by window number until they can
+        // be appended in order. So the file is read side by side, and no more windows are
+        // in memory than there are workers.
+        const unsigned workers = std::min(16u, usable_processors());
+        const std::size_t rec = fi.bytes();
         std::mutex mu;
-        std::condition_variable changed;
-        std::deque<std::pair<std::size_t, std::unique_ptr<Table>>> waiting;
         std::vector<std::unique_ptr<WindowFound>> done;  // by window number, until appended
-        std::size_t in_hand = 0, appended = 0, made = 0;
-        bool over = false;
+        std::size_t appended = 0;
         std::vector<Fault> fields;
         auto append_ready = [&] {  // with mu held
             while (appended < done.size() && done[appended]) {
@@ -79,70 +78,59 @@ Catalogue load_data_streamed(const std::string& dir, std::vector<Fault>& faults,
                 ++appended;
             }
         };
-        auto work = [&] {
-            for (;;) {
-                std::pair<std::size_t, std::unique_ptr<Table>> job;
-                {
-                    std::unique_lock<std::mutex> lock(mu);
-                    changed.wait(lock, [&] { return over || !waiting.empty(); });
-                    if (waiting.empty()) return;
-                    job = std::move(waiting.front());
-                    waiting.pop_front();
-                }
-                auto found = std::make_unique<WindowFound>();
-                Table& w = *job.second;
-                field_faults(w, 0, w.size(), found->fields);
-                for (const WindowCheck& check : checks) check(w, found->found);
-                job.second.reset();
-                const std::lock_guard<std::mutex> lock(mu);
-                if (done.size() <= job.first) done.resize(job.first + 1);
-                done[job.first] = std::move(found);
-                append_ready();
-                --in_hand;
-                changed.notify_all();
-            }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 0; t < workers; ++t) pool.emplace_back(work);
-
-        std::unique_ptr<Table> filling;
         std::size_t records = 0;
-        auto hand_on = [&] {
-            if (!filling || filling->size() == 0) return;
-            std::unique_lock<std::mutex> lock(mu);
-            changed.wait(lock, [&] { return in_hand < most; });
-            ++in_hand;
-            waiting.emplace_back(made++, std::move(filling));
-            changed.notify_all();
-        };
         RecordSink sink;
-        sink.room = [&](std::size_t& n) {
-            if (!filling) {
-                filling = std::make_unique<Table>();
-                filling->file = &fi;
-                filling->source = cam.source;
-                filling->from_data = true;
-                filling->present = true;
-                filling->records = RecordStore(fi.bytes());
-                filling->first_record = records;
+        sink.read = [&](int fd, std::uint64_t bytes) -> long long {
+            records = static_cast<std::size_t>(bytes / rec);
+            const std::size_t windows = (records + window - 1) / window;
+            done.clear();
+            done.resize(windows);
+            std::atomic<std::size_t> next{0};
+            std::atomic<int> failed{0};  // the errno of a read that failed
+            auto work = [&] {
+                RecordStore room(rec);  // this worker's windows are read into the same memory
+                for (;;) {
+                    const std::size_t w = next.fetch_add(1, std::memory_order_relaxed);
+                    if (w >= windows || failed.load(std::memory_order_relaxed) != 0) return;
+                    Table t;
+                    t.file = &fi;
+                    t.source = cam.source;
+                    t.from_data = true;
+                    t.present = true;
+                    t.records = std::move(room);
+                    t.first_record = w * window;
+                    const std::size_t count = std::min(window, records - w * window);
+                    while (t.size() < count) {
+                        std::size_t n = count - t.size();
+                        std::uint8_t* into = t.records.room(n);
+                        errno = 0;
+                        if (!fileio::pread_full(fd, into, n * rec, std::uint64_t{t.first_record + t.size()} * rec)) {
+                            failed.store(errno != 0 ? errno : EIO, std::memory_order_relaxed);
+                            return;
+                        }
+                        t.records.add_filled(n);
+                    }
+                    auto found = std::make_unique<WindowFound>();
+                    field_faults(t, 0, t.size(), found->fields);
+                    for (const WindowCheck& check : checks) check(t, found->found);
+                    room = std::move(t.records);
+                    room.empty_keeping_room();
+                    const std::lock_guard<std::mutex> lock(mu);
+                    done[w] = std::move(found);
+                    append_ready();
+                }
+            };
+            std::vector<std::thread> pool;
+            for (unsigned i = 1; i < workers; ++i) pool.emplace_back(work);
+            work();
+            for (std::thread& th : pool) th.join();
+            if (const int e = failed.load()) {
+                errno = e;
+                return -1;
             }
-            n = std::min(n, window - filling->size());
-            return filling->records.room(n);
-        };
-        sink.filled = [&](std::size_t k) {
-            filling->records.add_filled(k);
-            records += k;
-            if (filling->size() == window) hand_on();
+            return static_cast<long long>(bytes);
         };
         read(cam, cam_faults, sink);
-        hand_on();
-        {
-            const std::lock_guard<std::mutex> lock(mu);
-            over = true;
-        }
-        changed.notify_all();
-        for (std::thread& t : pool) t.join();
-        append_ready();
         if (!cam.present) return;  // unreadable: its records say nothing
         cam.streamed = records;
         cam_faults.insert(cam_faults.end(), std::make_move_iterator(fields.begin()),

@@ -1,6 +1,8 @@
 // Cell parsing and formatting for the catalogue sources.
 #include "catalog/cell_values.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -248,22 +250,42 @@ std::string put_memo(std::string_view cell, std::size_t lines, std::size_t width
 }
 
 std::string text_fault(std::string_view bytes) {
-    // A first look eight bytes at a time (a million cams hold hundreds of millions of
-    // text bytes, nearly always all sound): is any byte below 32, or 127?
+    // A first look at 16 bytes at a time (eight for a short text), without stopping early
+    // (a million cams hold hundreds of millions of text bytes, nearly always all sound):
+    // is any byte below 32, or 127? Only then is each byte looked at to say which.
     constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
-    auto sound = [&](std::size_t at) {
+    auto odd = [](std::uint64_t w) {
+        const std::uint64_t del = w ^ (0x7F * ones);
+        return ((w - 0x20 * ones) & ~w & highs) | ((del - ones) & ~del & highs);
+    };
+    auto word = [&](std::size_t at) {
         std::uint64_t w;
         std::memcpy(&w, bytes.data() + at, 8);
-        const std::uint64_t del = w ^ (0x7F * ones);
-        return ((w - 0x20 * ones) & ~w & highs) == 0 && ((del - ones) & ~del & highs) == 0;
+        return w;
     };
-    bool any = bytes.size() < 8;
-    for (std::size_t i = 0; !any && i < bytes.size(); i += 8) any = !sound(std::min(i, bytes.size() - 8));
-    if (bytes.size() < 8) {
-        any = false;
-        for (char c : bytes) any |= !key::typeable(static_cast<unsigned char>(c));
+    const std::size_t n = bytes.size();
+    std::uint64_t any = 0;
+    if (n < 8) {
+        // The bytes there, the rest taken as blanks.
+        std::uint64_t w = 0x20 * ones;
+        std::memcpy(&w, bytes.data(), n);
+        any = odd(w);
+    } else if (n < 16) {
+        any = odd(word(0)) | odd(word(n - 8));
+    } else {
+        // Sixteen bytes a step: a byte at most 31 is its own minimum with 31.
+        const __m128i low = _mm_set1_epi8(0x1F), del = _mm_set1_epi8(0x7F);
+        auto odd16 = [&](std::size_t at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+            return _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, low), v), _mm_cmpeq_epi8(v, del));
+        };
+        __m128i found = _mm_setzero_si128();
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16) found = _mm_or_si128(found, odd16(i));
+        if (i < n) found = _mm_or_si128(found, odd16(n - 16));
+        any = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
     }
-    if (!any) return {};
+    if (any == 0) return {};
     for (char c : bytes) {
         auto b = static_cast<unsigned char>(c);
         if (!key::typeable(b)) {

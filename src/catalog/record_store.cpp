@@ -42,4 +42,9 @@ void RecordStore::clear() {
     count_ = 0;
 }
 
+void RecordStore::empty_keeping_room() {
+    if (blocks_.size() > 1) blocks_.resize(1);
+    count_ = 0;
+}
+
 }  // namespace rs::tools

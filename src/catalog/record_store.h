@@ -40,7 +40,7 @@ public:
     // block; stops and returns false when fn does.
     template <class Fn>
     bool each_run(Fn fn) const {
-        for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        for (std::size_t b = 0; b < blocks_.size() && b * per_block_ < count_; ++b) {
             const std::size_t n = std::min(per_block_, count_ - b * per_block_);
             if (!fn(static_cast<const std::uint8_t*>(blocks_[b].get()), n * bytes_)) return false;
         }
@@ -49,6 +49,10 @@ public:
 
     // Frees every record.
     void clear();
+    // Lets every record go but keeps the memory of the first block, for the records read
+    // next (a file read a window at a time costs the pages of a window once, not once
+    // for every window).
+    void empty_keeping_room();
 
 private:
     std::size_t bytes_;

@@ -19,6 +19,7 @@
 #include "storage/keyed_file.h"
 #include "storage/keyed_impl.h"
 #include "storage/keyed_sort.h"
+#include "storage/large_buffer.h"
 #include "storage/page_check.h"
 
 namespace rs {
@@ -32,7 +33,6 @@ struct RebuiltEntries {
     std::uint32_t records = 0;          // of the data file read
     std::vector<EntrySort> sorts;       // one per key of todo
     std::vector<std::uint32_t> bounds;  // run r holds positions bounds[r] + 1 .. bounds[r + 1]
-    std::vector<std::uint64_t> sums;    // the entry checksum of each key of todo
 };
 
 }  // namespace keyed
@@ -110,25 +110,17 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo,
     r->bounds.resize(threads + 1);
     for (unsigned t = 0; t <= threads; ++t)
         r->bounds[t] = static_cast<std::uint32_t>(std::uint64_t{n} * t / threads);
-    std::vector<std::atomic<std::uint64_t>> sums(todo.size());
-    for (auto& s : sums) s.store(0, std::memory_order_relaxed);
-
     // The entries of records first + 1 .. first + count, whose bytes lie at rec.
     auto take = [&](std::uint32_t first, std::size_t count, const std::uint8_t* rec,
                     std::uint8_t* entry) {
-        std::vector<std::uint64_t> sum(todo.size(), 0);
         for (std::size_t i = 0; i < count; ++i, rec += rec_len) {
             const auto p = static_cast<std::uint32_t>(first + i + 1);
             for (std::size_t j = 0; j < todo.size(); ++j) {
                 const std::size_t k = todo[j];
                 keyed::encode_key(spec.keys[k], rec, entry);
-                keyed::put_position(entry + key_len[k], p);
-                sum[j] += keyed::entry_hash(entry, entry_size(k));
                 r->sorts[j].put(p, entry);
             }
         }
-        for (std::size_t j = 0; j < todo.size(); ++j)
-            sums[j].fetch_add(sum[j], std::memory_order_relaxed);
         if (done) done->fetch_add(count, std::memory_order_relaxed);
     };
 
@@ -193,7 +185,6 @@ bool KeyedFile::Impl::read_rebuilt(const std::vector<std::size_t>& todo,
             for (keyed::EntrySort& s : r->sorts) s.sort_run(r->bounds[t], r->bounds[t + 1]);
         },
         watch);
-    for (auto& s : sums) r->sums.push_back(s.load());
     rebuilt = std::move(r);
     return true;
 }
@@ -259,18 +250,24 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
         return keyed::KEY_HEADER_SIZE + std::size_t{records} * r->sorts[j].entry_size();
     };
     // Left unset when made: the pieces of the merge fill every entry, side by side.
-    std::vector<std::unique_ptr<std::uint8_t[]>> files(todo.size());
+    std::vector<LargeBuffer> files(todo.size());
     std::vector<keyed::EntrySort::MergePlan> plans(todo.size());
     for (std::size_t j = 0; j < todo.size(); ++j) {
-        files[j].reset(new std::uint8_t[file_size(j)]);
+        files[j] = LargeBuffer(file_size(j));
         plans[j] = r->sorts[j].plan_merge(r->bounds, runs);
     }
     std::vector<char> repeated(todo.size() * runs, 0);
+    // The entry checksum of each piece, taken over the entries as merged.
+    std::vector<std::uint64_t> sums(todo.size() * runs, 0);
     auto merge = [&](std::size_t job) {
         const std::size_t j = job / runs, q = job % runs;
-        repeated[job] =
-            !r->sorts[j].merge_piece(plans[j], q, files[j].get() + keyed::KEY_HEADER_SIZE,
-                                     m.spec.keys[todo[j]].unique, report ? &done : nullptr);
+        std::uint8_t* entries = static_cast<std::uint8_t*>(files[j].data()) + keyed::KEY_HEADER_SIZE;
+        repeated[job] = !r->sorts[j].merge_piece(plans[j], q, entries, m.spec.keys[todo[j]].unique,
+                                                 report ? &done : nullptr);
+        const std::size_t es = r->sorts[j].entry_size();
+        if (!repeated[job])
+            sums[job] = keyed::entry_hash_sum(entries + plans[j].at[q] * es,
+                                              static_cast<std::size_t>(plans[j].at[q + 1] - plans[j].at[q]), es);
     };
     if (runs > 1 || report)
         run_jobs(todo.size() * runs, merge, watch);
@@ -281,9 +278,11 @@ bool KeyedFile::rebuild_keys(const std::function<void(int)>& progress) {
     show(99);
 
     for (std::size_t j = 0; j < todo.size(); ++j) {
-        if (!m.write_key_bytes(todo[j], files[j].get(), file_size(j), r->sums[j], records))
+        std::uint64_t sum = 0;
+        for (std::size_t q = 0; q < runs; ++q) sum += sums[j * runs + q];
+        if (!m.write_key_bytes(todo[j], static_cast<std::uint8_t*>(files[j].data()), file_size(j), sum, records))
             return false;
-        files[j].reset();
+        files[j] = LargeBuffer();
     }
     if (!m.clear_dirty()) return false;
     // A key file written anew that still differs from the manifest: the manifest's record

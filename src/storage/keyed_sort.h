@@ -1,7 +1,8 @@
 // Sorting the entries of one key file while its keys are rebuilt. Each record's entry is
 // held as its first 16 encoded key bytes in two big-endian words, inline, beside its
-// record position (the key bytes past 16, for the few longer keys, lie in a side table);
-// so the sort compares whole words and never follows an index. Runs of records sorted
+// record position (the key bytes past 16, for the few longer keys, lie in a side table).
+// A run of keys of up to 16 bytes is spread by its key bytes rather than compared; longer
+// keys are compared as whole words, never following an index. Runs of records sorted
 // apart (by different threads) are merged straight into the key file's bytes.
 #pragma once
 
@@ -11,7 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "storage/large_buffer.h"
+
 namespace rs::keyed {
+
+// The sum of entry_hash over `count` entries of entry_size bytes lying one after another
+// (a key file's entry checksum), several entries hashed side by side.
+std::uint64_t entry_hash_sum(const std::uint8_t* entries, std::size_t count, std::size_t entry_size);
 
 class EntrySort {
 public:
@@ -46,11 +53,12 @@ public:
 
     std::size_t entry_size() const { return key_len_ + 4; }
 
-private:
     struct Item {
         std::uint64_t hi, lo;  // key bytes 0..7 and 8..15, big-endian, zero padded
         std::uint32_t pos;
     };
+
+private:
     bool less(const Item& a, const Item& b) const;
     bool same_key(const Item& a, const Item& b) const;
     void write(const Item& it, std::uint8_t* out) const;
@@ -59,7 +67,8 @@ private:
     std::size_t tail_len_;            // key bytes past the first 16
     // Left unset when made (so that the threads putting the entries are the ones that
     // touch the memory first, side by side): every position is put before it is used.
-    std::unique_ptr<Item[]> items_;          // slot pos - 1
+    LargeBuffer items_room_;
+    Item* items_;                            // slot pos - 1
     std::unique_ptr<std::uint8_t[]> tail_;  // tail_len_ bytes per position
 };
 

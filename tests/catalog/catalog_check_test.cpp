@@ -75,6 +75,11 @@ TEST(CatalogCheck, EachPlantedFaultIsReportedWhereItIs) {
          {"TECHNOTE.csv:4:4: NOTE: memo line 1: text of 59 characters is longer than 50"}},
         {"unique key repeated", "ENGMAKE.csv", "2,Ford\n", "2,Ford\n1,Dodge\n",
          {"ENGMAKE.csv:4:1: MFR_NO: key MAK:KEY1 must be unique; line 2 has the same value"}},
+        // Each repeat names the first record with its value, whichever value it repeats.
+        {"unique key repeated more than once", "ENGMAKE.csv", "2,Ford\n", "2,Ford\n1,Zeta\n2,Yotta\n1,Xeno\n",
+         {"ENGMAKE.csv:4:1: MFR_NO: key MAK:KEY1 must be unique; line 2 has the same value",
+          "ENGMAKE.csv:5:1: MFR_NO: key MAK:KEY1 must be unique; line 3 has the same value",
+          "ENGMAKE.csv:6:1: MFR_NO: key MAK:KEY1 must be unique; line 2 has the same value"}},
         {"unique two-field key repeated", "TECHNOTE.csv", "1,2,Do I", "1,1,Do I",
          {"TECHNOTE.csv:4:1: TOPIC_NO: key TEC:KEY1 must be unique; line 2 has the same value"}},
         {"model without maker", "ENGMODL.csv", "1,Small Block V8", "9,Small Block V8",

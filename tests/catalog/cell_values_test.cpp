@@ -72,10 +72,10 @@ TEST(CellValues, MemosSplitOnLineBreaks) {
 }
 
 
-// A text is judged eight bytes at a time: a control character or 127 is found at every
+// A text is judged 16 or eight bytes at a time: a control character or 127 is found at every
 // place and in texts of every length (shorter than eight too), and no other byte is.
 TEST(CellValues, EveryControlCharacterIsFoundWhereverItLies) {
-    for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t length = 1; length <= 70; ++length) {
         // Blank, the lowest and highest typed bytes and code page 437's glyphs above 127.
         std::string sound(length, ' ');
         for (std::size_t i = 0; i < length; ++i) sound[i] = "\x20~\x80\xFF!Az"[i % 7];

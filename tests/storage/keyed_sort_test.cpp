@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "storage/keyed_key_file.h"
+
 namespace rs::keyed {
 namespace {
 
@@ -102,6 +104,40 @@ TEST(KeySort, RunsMergedInPiecesGiveTheBytesOfOnePlainSort) {
         EXPECT_TRUE(m.bytes == sorted_entries(keys));
         EXPECT_TRUE(m.unique_held);
     }
+}
+
+TEST(KeySort, KeysThatDifferInManyBytesComeOutInByteOrder) {
+    // Keys like part numbers ("HL11-260H/10   "): a few values in each byte, some bytes
+    // alike throughout, repeated keys among them, in runs from the few entries sorted by
+    // comparison to many (as many as a large catalogue's, whose entries are held in memory
+    // mapped apart); and keys of 16 bytes whose last byte decides.
+    std::mt19937_64 rng(11);
+    for (const std::size_t key_len : {std::size_t{15}, std::size_t{16}})
+        for (const std::uint32_t n : {40u, 3000u, 20000u, 400000u}) {
+            SCOPED_TRACE(std::to_string(key_len) + " bytes, " + std::to_string(n) + " records");
+            std::vector<Key> keys(n, Key(key_len, ' '));
+            for (Key& k : keys) {
+                k[0] = 'H';
+                for (std::size_t b = 1; b < key_len; ++b)
+                    if (b % 4 != 0) k[b] = static_cast<std::uint8_t>('0' + rng() % (b < 12 ? 4 : 11));
+                if (rng() % 8 == 0) k = keys[rng() % n];  // a repeat (perhaps of a later key's first value)
+            }
+            const Merged m = sort_and_merge(keys, key_len, 3, 4, false);
+            EXPECT_TRUE(m.bytes == sorted_entries(keys));
+        }
+}
+
+TEST(KeySort, TheChecksumOfMergedEntriesIsTheSumOfTheirHashes) {
+    // Entries hashed four side by side, and the few left over one by one.
+    std::mt19937_64 rng(5);
+    for (const std::size_t es : {std::size_t{5}, std::size_t{19}, std::size_t{36}})
+        for (std::size_t count = 0; count <= 9; ++count) {
+            std::vector<std::uint8_t> bytes(count * es);
+            for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(rng());
+            std::uint64_t want = 0;
+            for (std::size_t i = 0; i < count; ++i) want += entry_hash(bytes.data() + i * es, es);
+            EXPECT_EQ(entry_hash_sum(bytes.data(), count, es), want) << count << " entries of " << es << " bytes";
+        }
 }
 
 TEST(KeySort, PiecesAreOfAboutTheSameSizeHoweverTheKeysLie) {
