@@ -60,10 +60,17 @@ WRAP
 # start_app COLS ROWS: starts the program in a detached window of that size (with
 # TERM=$APP_TERM, tmux-256color by default). The pane stays after the program ends, so
 # its status can be read.
+# A tmux server that dies while it starts ("server exited unexpectedly", seen once on
+# a loaded machine) is tmux's own fault, not the program's: it gets two more tries.
 start_app() {
-  tm -f /dev/null start-server \; set -g status off \; set -g remain-on-exit on \; \
-    new-session -d -s app -x "$1" -y "$2" -c "$WORK" -e LANG=C.UTF-8 -e "APP_TERM=${APP_TERM:-tmux-256color}" \
-    "bash --noprofile --norc '$WORK/run.sh' '$BIN'" || fail "tmux could not start the program"
+  local try
+  for try in 1 2 3; do
+    tm -f /dev/null start-server \; set -g status off \; set -g remain-on-exit on \; \
+      new-session -d -s app -x "$1" -y "$2" -c "$WORK" -e LANG=C.UTF-8 -e "APP_TERM=${APP_TERM:-tmux-256color}" \
+      "bash --noprofile --norc '$WORK/run.sh' '$BIN'" && break
+    tm kill-server 2>/dev/null
+    [ "$try" -lt 3 ] || fail "tmux could not start the program"
+  done
 }
 
 # wait_for REGEX [SECONDS]: polls the screen until a line matches (default 30 s: a
