@@ -88,19 +88,7 @@ expect_sync() {
 }
 
 # ---- Selections made by key scripts, as at a counter.
-pick() {
-  local i out=""
-  for ((i = 0; i < $1; i++)); do out+="Down "; done
-  echo "${out}Enter"
-}
-# answers VEHICLE MAKER MODEL DISP LIFTER WEIGHT USAGE TYRE GEAR STALL CARB INTAKE COMP EXHAUST
-answers() {
-  echo "\"$1\" Enter $(pick "$2") $(pick "$3") \"$4\" Enter $(pick "$5") \"$6\" Enter $(pick "$7")"
-  echo "\"$8\" Enter \"$9\" Enter Down Enter \"${10}\" Enter $(pick "${11}") $(pick "${12}")"
-  echo "\"${13}\" Enter $(pick "${14}")"
-  echo "Enter  # Are your choices correct? YES"
-}
-exact_class() { answers "$1" 0 0 350 0 3450 1 25.85 3.08 1800 4 1 9.0 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/worksheet_keys.bash"
 new_name() {  # new_name FIRST INITIAL LAST ADDRESS CITY STATE ZIP
   echo "\"N\"  # Are you on our mailing list? NO - Let me add my name"
   echo "\"$1\" Enter \"$2\" Enter \"$3\" Enter \"$4\" Enter Enter \"$5\" Enter \"$6\" Enter \"$7\" Enter"

@@ -40,11 +40,7 @@ build_data() {  # build_data DIR
 mkdir -p "$work/run"
 build_data "$work/run/DATA"
 
-pick() {
-  local i out=""
-  for ((i = 0; i < $1; i++)); do out+="Down "; done
-  echo "${out}Enter"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/worksheet_keys.bash"
 # A worksheet from the main menu ("exact class", HL11-270H) up to the confirmation.
 worksheet() {
   echo "Enter Enter \"$1\" Enter $(pick 0) $(pick 0) \"350\" Enter $(pick 0) \"3450\" Enter $(pick 1)"

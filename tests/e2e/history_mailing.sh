@@ -28,22 +28,7 @@ config() {
 mkdir -p "$work/run"
 config 1 1
 
-# n Down keys, then Enter.
-pick() {
-  local i out=""
-  for ((i = 0; i < $1; i++)); do out+="Down "; done
-  echo "${out}Enter"
-}
-
-# The worksheet's answers from the vehicle to the exhaust, and the confirmation.
-# answers VEHICLE MAKER MODEL DISP LIFTER WEIGHT USAGE TYRE GEAR STALL CARB INTAKE COMP EXHAUST
-answers() {
-  echo "\"$1\" Enter $(pick "$2") $(pick "$3") \"$4\" Enter $(pick "$5") \"$6\" Enter $(pick "$7")"
-  echo "\"$8\" Enter \"$9\" Enter Down Enter \"${10}\" Enter $(pick "${11}") $(pick "${12}")"
-  echo "\"${13}\" Enter $(pick "${14}")"
-  echo "Enter  # Are your choices correct? YES"
-}
-exact_class() { answers "$1" 0 0 350 0 3450 1 25.85 3.08 1800 4 1 9.0 2; }
+source "$(dirname "${BASH_SOURCE[0]}")/worksheet_keys.bash"
 # Walking the worksheet again: a new vehicle, every other answer kept (each list opens
 # on the answer given), and the confirmation.
 again() { echo "\"$1\" Enter $(for i in $(seq 15); do printf 'Enter '; done)"; }

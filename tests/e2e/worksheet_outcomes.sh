@@ -28,11 +28,7 @@ mkdir -p "$work/run"
 "$tool" build "$work/catalog" "$work/run/DATA" >/dev/null || { echo "FAIL: the catalogue does not build"; exit 1; }
 
 # n Down keys, then Enter: the n+1-th row of a list or menu.
-pick() {
-  local i out=""
-  for ((i = 0; i < $1; i++)); do out+="Down "; done
-  echo "${out}Enter"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/worksheet_keys.bash"
 
 # outcome NAME MAKER MODEL DISP LIFTER WEIGHT USAGE TYRE GEAR TRANS STALL CARB INTAKE COMP EXHAUST RPM RESULT
 # (MAKER, MODEL, LIFTER, USAGE, CARB, INTAKE, EXHAUST: rows down from the top of
